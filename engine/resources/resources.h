@@ -1,0 +1,53 @@
+#pragma once
+// The resource loader over the content folder. A resource path maps to a file:
+// "Prefab_Level/Level_01_10/Level_05" → content/Prefab_Level/Level_01_10/Level_05.json.
+// A missing resource is logged once; malformed content is logged with its file and place.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/fields.h"
+
+namespace kx {
+
+class Template;
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path contentRoot);
+
+  const std::filesystem::path& root() const { return root_; }
+  /// The file of a resource path with the given extension (".json", ".png", ...).
+  std::filesystem::path FileOf(std::string_view path, std::string_view extension) const;
+  bool Exists(std::string_view path, std::string_view extension) const;
+
+  /// A text resource; nullopt (logged once) when missing.
+  std::optional<std::string> LoadText(std::string_view path, std::string_view extension = "");
+  /// A JSON resource; nullopt when missing or malformed (logged with file and place).
+  std::optional<nlohmann::json> LoadJson(std::string_view path);
+  /// An object template, cached for the run; null when missing or malformed.
+  std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+  /// Every template in a folder (not its subfolders), ordered by file name.
+  std::vector<std::shared_ptr<const Template>> LoadTemplates(std::string_view folder);
+  /// Fills a configuration asset's declared fields; fields left out keep their defaults.
+  bool LoadConfig(std::string_view path, Reflectable& config);
+  /// Resource paths of the files with `extension` in a folder, ordered by name.
+  std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+
+ private:
+  void ReportMissing(const std::string& what);
+  std::shared_ptr<const Template> Build(const std::string& path, int depth);
+
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
+  std::set<std::string> reportedMissing_;
+};
+
+}  // namespace kx

@@ -1,0 +1,276 @@
+#include "engine/resources/template.h"
+
+#include <charconv>
+
+#include "engine/base/log.h"
+#include "engine/resources/json_fields.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+
+namespace kx {
+
+namespace {
+
+using nlohmann::json;
+
+json* FindByPath(json& root, std::string_view path) {
+  json* at = &root;
+  while (!path.empty() && path != ".") {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    json* next = nullptr;
+    if (auto children = at->find("children"); children != at->end() && children->is_array()) {
+      for (json& child : *children) {
+        if (child.is_object() && child.value("name", std::string()) == name) {
+          next = &child;
+          break;
+        }
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return at;
+}
+
+void Patch(json& object, const json& patch, const std::string& where) {
+  for (auto it = patch.begin(); it != patch.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "components") {
+      if (!it->is_object()) {
+        log::Error(where + ": 'components' of an override maps component types to fields");
+        continue;
+      }
+      json& list = object["components"];
+      if (!list.is_array()) list = json::array();
+      for (auto c = it->begin(); c != it->end(); ++c) {
+        json* target = nullptr;
+        for (json& existing : list) {
+          if (existing.value("type", std::string()) == c.key()) {
+            target = &existing;
+            break;
+          }
+        }
+        if (!target) {
+          list.push_back({{"type", c.key()}});
+          target = &list.back();
+        }
+        for (auto f = c->begin(); f != c->end(); ++f) (*target)[f.key()] = *f;
+      }
+    } else if (key == "children") {
+      json& list = object["children"];
+      if (!list.is_array()) list = json::array();
+      for (const json& child : *it) list.push_back(child);
+    } else {
+      object[key] = *it;
+    }
+  }
+}
+
+bool ParseIndex(std::string_view s, std::size_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// "#2/0": child indices from the root.
+GameObject* FindByIndexPath(GameObject& root, std::string_view path) {
+  Transform* at = &root.transform();
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    std::size_t index = 0;
+    if (!ParseIndex(path.substr(0, slash), index) || index >= at->childCount()) return nullptr;
+    at = &at->GetChild(index);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return &at->gameObject();
+}
+
+struct PendingFields {
+  Component* component;
+  const json* fields;
+  std::string where;
+};
+
+struct Builder {
+  Scene& scene;
+  std::string file;
+  const std::vector<GameObject*>* externals = nullptr;
+  std::vector<PendingFields> pending;
+
+  GameObject& BuildObject(const json& node, Transform* parent, const std::string& path) {
+    const std::string name = node.is_object() ? node.value("name", std::string("Object")) : "Object";
+    GameObject& object = scene.CreateObjectForBuild(name, parent);
+    const std::string objectPath = path.empty() ? name : path + "/" + name;
+    const std::string where = file + ": " + objectPath;
+    if (!node.is_object()) {
+      log::Error(where + ": an object must be a JSON object");
+      return object;
+    }
+    // The object's own values go through the same reader as component fields.
+    struct ObjectFields : Reflectable {
+      GameObject& o;
+      int layer;
+      bool active;
+      explicit ObjectFields(GameObject& obj) : o(obj), layer(obj.layer()), active(obj.activeSelf()) {}
+      void VisitFields(FieldVisitor& v) override {
+        v("layer", layer);
+        v("active", active);
+        v("position", o.transform().localPosition);
+        v("rotation", o.transform().localRotation);
+        v("scale", o.transform().localScale);
+      }
+    } values(object);
+    JsonReadContext context{where, nullptr, nullptr};
+    JsonReader reader(node, context);
+    values.VisitFields(reader);
+    object.SetLayer(values.layer);
+    object.SetActive(values.active);
+
+    if (auto comps = node.find("components"); comps != node.end()) {
+      if (!comps->is_array()) log::Error(where + ": 'components' must be a list");
+      else
+        for (const json& c : *comps) AddComponent(object, c, where);
+    }
+    if (auto children = node.find("children"); children != node.end()) {
+      if (!children->is_array()) log::Error(where + ": 'children' must be a list");
+      else
+        for (const json& child : *children) BuildObject(child, &object.transform(), objectPath);
+    }
+    for (const std::string& key : reader.UnusedKeys({"name", "components", "children", "base",
+                                                     "overrides"})) {
+      log::Warning(where + ": unknown object key '" + key + "'");
+    }
+    return object;
+  }
+
+  void AddComponent(GameObject& object, const json& c, const std::string& where) {
+    const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+    const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
+    if (!entry) {
+      log::Error(where + ": unknown component type '" + type + "'");
+      return;
+    }
+    Component& component = object.AddComponent(entry->make());
+    if (auto enabled = c.find("enabled"); enabled != c.end() && enabled->is_boolean()) {
+      component.SetEnabled(enabled->get<bool>());
+    }
+    pending.push_back({&component, &c, where + ": " + type});
+  }
+
+  void ReadFields(GameObject& root, Resources* resources) {
+    for (PendingFields& p : pending) {
+      JsonReadContext context{p.where,
+                              [&](const json& ref, GameObject*& target) {
+                                return Resolve(root, ref, target);
+                              },
+                              resources};
+      JsonReader reader(*p.fields, context);
+      p.component->VisitFields(reader);
+      for (const std::string& key : reader.UnusedKeys({"type", "enabled"})) {
+        log::Warning(p.where + ": unknown field '" + key + "'");
+      }
+    }
+  }
+
+  bool Resolve(GameObject& root, const json& ref, GameObject*& target) const {
+    if (ref.is_object() && ref.contains("$ext") && externals) {
+      const std::size_t i = ref["$ext"].get<std::size_t>();
+      if (i >= externals->size()) return false;
+      target = (*externals)[i];
+      return target != nullptr;
+    }
+    if (!ref.is_string()) return false;
+    const std::string& path = ref.get_ref<const std::string&>();
+    if (path == ".") target = &root;
+    else if (path.starts_with("#")) target = FindByIndexPath(root, std::string_view(path).substr(1));
+    else if (Transform* t = root.transform().Find(path)) target = &t->gameObject();
+    return target != nullptr;
+  }
+};
+
+GameObject* Build(Scene& scene, const json& tree, Transform* parent, std::string file,
+                  const std::vector<GameObject*>* externals) {
+  Builder builder{scene, std::move(file), externals, {}};
+  GameObject& root = builder.BuildObject(tree, parent, "");
+  builder.ReadFields(root, scene.Get<Resources>());
+  scene.FinishBuild(root);
+  return &root;
+}
+
+json Dump(GameObject& object, GameObject& cloneRoot, std::vector<GameObject*>& externals) {
+  auto encode = [&](GameObject* target) -> json {
+    if (!target) return nullptr;
+    std::string path;
+    for (Transform* t = &target->transform(); t; t = t->parent()) {
+      if (t == &cloneRoot.transform()) return path.empty() ? "." : "#" + path;
+      path = std::to_string(t->GetSiblingIndex()) + (path.empty() ? "" : "/" + path);
+    }
+    externals.push_back(target);
+    return {{"$ext", externals.size() - 1}};
+  };
+  Transform& t = object.transform();
+  json node = {{"name", object.name()},
+               {"layer", object.layer()},
+               {"active", object.activeSelf()},
+               {"position", {t.localPosition.x, t.localPosition.y, t.localPosition.z}},
+               {"rotation", t.localRotation},
+               {"scale", {t.localScale.x, t.localScale.y, t.localScale.z}}};
+  json comps = json::array();
+  for (const auto& c : object.components()) {
+    if (!c->alive()) continue;
+    json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->enabled()}};
+    JsonWriter writer(entry, encode);
+    c->VisitFields(writer);
+    comps.push_back(std::move(entry));
+  }
+  node["components"] = std::move(comps);
+  json children = json::array();
+  for (Transform* child : t.children()) {
+    children.push_back(Dump(child->gameObject(), cloneRoot, externals));
+  }
+  node["children"] = std::move(children);
+  return node;
+}
+
+}  // namespace
+
+json ApplyOverrides(json base, const json& variant, const std::string& file) {
+  for (auto it = variant.begin(); it != variant.end(); ++it) {
+    if (it.key() == "base" || it.key() == "overrides") continue;
+    base[it.key()] = *it;  // root values: the variant's name, position, ...
+  }
+  if (auto overrides = variant.find("overrides"); overrides != variant.end()) {
+    if (!overrides->is_object()) {
+      log::Error(file + ": 'overrides' maps object paths to changes");
+      return base;
+    }
+    for (auto it = overrides->begin(); it != overrides->end(); ++it) {
+      json* target = FindByPath(base, it.key());
+      if (!target) {
+        log::Error(file + ": override of '" + it.key() + "': the base has no such object");
+        continue;
+      }
+      if (!it->is_object()) {
+        log::Error(file + ": override of '" + it.key() + "' must be an object");
+        continue;
+      }
+      Patch(*target, *it, file + ": override of '" + it.key() + "'");
+    }
+  }
+  return base;
+}
+
+GameObject* Instantiate(Scene& scene, const Template& source, Transform* parent) {
+  return Build(scene, source.tree(), parent, source.path(), nullptr);
+}
+
+GameObject* Instantiate(Scene& scene, GameObject& original, Transform* parent) {
+  if (!original.alive()) return nullptr;
+  std::vector<GameObject*> externals;
+  const json tree = Dump(original, original, externals);
+  return Build(scene, tree, parent, "copy of " + Scene::PathOf(original), &externals);
+}
+
+}  // namespace kx

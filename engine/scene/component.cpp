@@ -1,0 +1,33 @@
+#include "engine/scene/component.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+
+namespace kx {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+const Time& Component::time() const { return object_->scene().time(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  object_->HierarchyActiveChanged();
+}
+
+bool Component::isActiveAndEnabled() const {
+  return alive() && enabled_ && object_->activeInHierarchy();
+}
+
+std::string_view Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+
+void Component::StartCoroutine(Coroutine coroutine) {
+  if (!alive()) return;
+  scene().sequences().Start(std::move(coroutine), life(), this);
+}
+
+void Component::StopAllCoroutines() { scene().sequences().StopOwnedBy(this); }
+
+}  // namespace kx

@@ -1,0 +1,80 @@
+#pragma once
+// Turns a member function into an `Operation` the automation driver can call with JSON
+// arguments. Arguments may be int, float, bool, text or an enum (given as its integer);
+// results may be nothing, those kinds, or an object or component (answered as its path).
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+#include "engine/scene/fields.h"
+
+namespace kx::detail {
+
+template <class A>
+using Bare = std::remove_cvref_t<A>;
+
+template <class A>
+constexpr char KindOf() {
+  using T = Bare<A>;
+  if constexpr (std::is_same_v<T, bool>) return 'b';
+  else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return 'i';
+  else if constexpr (std::is_floating_point_v<T>) return 'f';
+  else {
+    static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>,
+                  "operation arguments are int, float, bool, enum or text");
+    return 's';
+  }
+}
+
+template <class A>
+Bare<A> FromJson(const nlohmann::json& j) {
+  using T = Bare<A>;
+  if constexpr (std::is_same_v<T, bool>) return j.get<bool>();
+  else if constexpr (std::is_enum_v<T>) return static_cast<T>(j.get<int>());
+  else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) return j.get<T>();
+  else if constexpr (std::is_same_v<T, std::string_view>) return j.get_ref<const std::string&>();
+  else return j.get<std::string>();
+}
+
+std::string PathOfObject(const GameObject* object);
+
+template <class R>
+nlohmann::json ToJson(const R& r) {
+  using T = Bare<R>;
+  if constexpr (std::is_enum_v<T>) return static_cast<int>(r);
+  else if constexpr (std::is_pointer_v<T>) {
+    if (!r) return nullptr;
+    if constexpr (std::is_base_of_v<Component, std::remove_pointer_t<T>>)
+      return PathOfObject(&r->gameObject());
+    else
+      return PathOfObject(r);
+  } else {
+    return nlohmann::json(r);
+  }
+}
+
+}  // namespace kx::detail
+
+namespace kx {
+
+template <class C, class R, class... A>
+void FieldVisitor::Op(std::string_view name, C* self, R (C::*fn)(A...)) {
+  if (!WantsOperations()) return;
+  kx::Operation op;
+  op.kinds = std::string{detail::KindOf<A>()...};
+  op.call = [self, fn](const nlohmann::json& args) -> nlohmann::json {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) -> nlohmann::json {
+      if constexpr (std::is_void_v<R>) {
+        (self->*fn)(detail::FromJson<A>(args[I])...);
+        return nullptr;
+      } else {
+        return detail::ToJson((self->*fn)(detail::FromJson<A>(args[I])...));
+      }
+    }(std::index_sequence_for<A...>{});
+  };
+  Operation(name, std::move(op));
+}
+
+}  // namespace kx

@@ -1,0 +1,145 @@
+#pragma once
+// The scene: every live object, the frame, the game clock, delayed sequences, the random
+// source and the engine services the rooms plug in. `RunFrame` is the one place that says in
+// which order a frame happens.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/random.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/clock.h"
+#include "engine/time/sequence_scheduler.h"
+
+namespace kx {
+
+/// An engine service with a part in the frame (physics, input, tweens). Every hook is
+/// optional; the scene calls them in the order the systems were added.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  /// Start of the frame, before first ticks: input sampling.
+  virtual void BeginFrame(float /*dt*/) {}
+  /// In every physics step, after the components' physics-step hooks.
+  virtual void Step(float /*dt*/) {}
+  /// After the frame's delayed sequences: tweens.
+  virtual void AfterSequences(float /*dt*/) {}
+  /// An object's layer changed.
+  virtual void LayerChanged(GameObject&) {}
+};
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  /// The scene singletons look themselves up in. The first scene made becomes current.
+  static Scene* Current();
+  static void SetCurrent(Scene* scene);
+
+  // --- Objects -------------------------------------------------------------------------
+  /// A new, active object under `parent` (or a root). Its hooks run as components are added.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// As CreateObject, but hooks wait for `FinishBuild(root)`: templates fill every field
+  /// of a whole tree before any hook sees it.
+  GameObject& CreateObjectForBuild(std::string name, Transform* parent);
+  void FinishBuild(GameObject& root);
+
+  /// Marks `object` and its subtree destroyed at once (handles read none, queries skip it);
+  /// their deactivation and destruction hooks run at the end of the current physics step or
+  /// frame, and then they are freed.
+  void Destroy(GameObject& object);
+  void Destroy(GameObject* object) {
+    if (object) Destroy(*object);
+  }
+
+  const std::vector<Transform*>& rootTransforms() const { return roots_; }
+  /// A live object by scene path: names from a root, "/" between.
+  GameObject* Find(std::string_view path) const;
+  /// The scene path of a live object.
+  static std::string PathOf(const GameObject& object);
+
+  /// First live component of type T on an object active in the hierarchy, in tree order.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Transform* root : roots_) {
+      if (T* t = root->gameObject().GetComponentInChildren<T>()) {
+        if (t->isActiveAndEnabled()) return t;
+      }
+    }
+    return nullptr;
+  }
+  /// Same, by registered type name.
+  Component* FindComponentByTypeName(std::string_view typeName) const;
+
+  // --- Frame ---------------------------------------------------------------------------
+  /// Runs one frame of `dt` seconds (see scene.cpp for the order).
+  void RunFrame(float dt);
+  /// At most this many physics steps per frame, so that a stall does not spiral.
+  void SetMaxStepsPerFrame(int steps) { maxStepsPerFrame_ = steps; }
+
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  SequenceScheduler& sequences() { return sequences_; }
+
+  // --- Services ------------------------------------------------------------------------
+  /// Makes `service` (owned elsewhere) reachable through `Get<T>()`.
+  template <class T>
+  void Provide(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  template <class T>
+  T* Get() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  /// Adds a system owned by the scene; it is also provided as T.
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    Provide<T>(&ref);
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Component;
+
+  std::vector<Transform*>& rootTransformsMutable() { return roots_; }
+  void Attach(Transform& t);
+  void Detach(Transform& t);
+  void Register(Component& c);
+  void RunCreateHooks(GameObject& object);
+  void PhysicsStep();
+  void FlushDestroyed();
+  void RunDestroyHooks(GameObject& object);
+  void Free(GameObject& root);
+  std::vector<Component*> Snapshot() const { return ordered_; }
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Component*> ordered_;  // by (ExecutionOrder, creation)
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<GameObject*> building_;
+  std::uint64_t nextSequence_ = 0;
+
+  Time time_;
+  double accumulator_ = 0;
+  int maxStepsPerFrame_ = 8;
+  Random random_;
+  SequenceScheduler sequences_{time_};
+
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+};
+
+}  // namespace kx

@@ -1,0 +1,120 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace kx {
+
+Affine2 Affine2::Compose(Vec3 position, float degrees, Vec3 scale) {
+  const float r = degrees * kDegToRad;
+  const float cs = std::cos(r), sn = std::sin(r);
+  return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position};
+}
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+  Affine2 m;
+  m.a = a * o.a + c * o.b;
+  m.b = b * o.a + d * o.b;
+  m.c = a * o.c + c * o.d;
+  m.d = b * o.c + d * o.d;
+  m.t = Apply(o.t);
+  return m;
+}
+
+Affine2 Affine2::Inverse() const {
+  const float det = a * d - b * c;
+  const float inv = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
+  Affine2 m;
+  m.a = d * inv;
+  m.b = -b * inv;
+  m.c = -c * inv;
+  m.d = a * inv;
+  m.t = {-(m.a * t.x + m.c * t.y), -(m.b * t.x + m.d * t.y), -t.z};
+  return m;
+}
+
+Affine2 Transform::localToWorld() const {
+  Affine2 local = Affine2::Compose(localPosition, localRotation, localScale);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(Vec3 world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation : localRotation;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+  localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale;
+  Vec3 p = parent_->lossyScale();
+  return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  for (Transform* p = parent; p; p = p->parent_) {
+    if (p == this) return;  // never into our own subtree
+  }
+  const Vec3 worldPos = position();
+  const float worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  Scene& scene = owner_.scene();
+  scene.Detach(*this);
+  parent_ = parent;
+  scene.Attach(*this);
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
+    localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+  }
+  owner_.HierarchyActiveChanged();
+}
+
+std::size_t Transform::GetSiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : owner_.scene().rootTransforms();
+  return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
+
+void Transform::SetSiblingIndex(std::size_t index) {
+  auto& list = parent_ ? parent_->children_ : owner_.scene().rootTransformsMutable();
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* child : at->children_) {
+      if (child->gameObject().name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+}  // namespace kx

@@ -1,0 +1,3 @@
+#include "game/core/register_components.h"
+
+void RegisterGameComponents() {}
