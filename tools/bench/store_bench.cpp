@@ -1,7 +1,7 @@
 // Measures the player data store on this machine: the cost of one committed write, one read
-// and one Save. Not part of the build; compile by hand, e.g.
-//   g++ -std=c++20 -O2 -I. tools/bench/store_bench.cpp engine/storage/key_value_store.cpp \
-//       engine/base/log.cpp -lsqlite3 -o /tmp/store_bench && /tmp/store_bench [folder]
+// and one Save. Not part of the build; compile by hand from the repository root:
+//   g++ -std=c++20 -O2 -I. tools/bench/store_bench.cpp engine/storage/key_value_store.cpp
+//   engine/base/log.cpp -lsqlite3 -o /tmp/store_bench && /tmp/store_bench [folder]
 
 #include <chrono>
 #include <cstdio>

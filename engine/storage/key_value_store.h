@@ -1,0 +1,90 @@
+#pragma once
+// The player's persistent key-value store: int, float and text values by key in one SQLite file.
+// Every setter is its own committed transaction (WAL, synchronous=NORMAL), so a crash or kill of
+// the process right after a setter returns loses nothing; `Save` adds durability against power
+// loss. Used from one thread only. SQLite errors are logged and survived, never thrown.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kx {
+
+struct StoreOpenTrouble;  // why a file could not be used; private to the store
+
+/// One stored value with its kind.
+using StoreValue = std::variant<int, float, std::string>;
+
+class KeyValueStore {
+ public:
+  /// Opens (or creates) `<folder>/<file_name>` and creates the folder. A file that cannot be
+  /// opened, is not a database or fails `quick_check` is renamed to "<name>.damaged-<UTC time>"
+  /// (with its -wal/-shm) with one error line, and a fresh store is made in its place.
+  /// If no file can be used at all, the store keeps its values in memory for this run (and
+  /// `path()` is empty), so the game still runs.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder,
+                                             std::string file_name = "player.db");
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Reading another kind is forgiving: a float reads as int truncated toward zero, an int as
+  // float, a number as text gives its decimal text, and text never reads as a number (0).
+
+  /// The int under `key`; 0 when missing or text.
+  int GetInt(std::string_view key) const;
+  /// The float under `key`; 0 when missing or text.
+  float GetFloat(std::string_view key) const;
+  /// The text under `key`; "" when missing.
+  std::string GetString(std::string_view key) const;
+  /// True when `key` holds a value of any kind.
+  bool HasKey(std::string_view key) const;
+
+  /// Stores `value` under `key`, replacing any value of any kind; committed on return.
+  void SetInt(std::string_view key, int value);
+  /// As `SetInt`. A NaN is stored as 0 (SQLite keeps no NaN).
+  void SetFloat(std::string_view key, float value);
+  /// As `SetInt`.
+  void SetString(std::string_view key, std::string_view value);
+  /// Removes `key`; nothing happens when it is missing.
+  void DeleteKey(std::string_view key);
+  /// Removes every key.
+  void DeleteAll();
+
+  /// Makes every earlier write durable against power loss (a full WAL checkpoint under
+  /// synchronous=FULL, then back to NORMAL). Costs a few fsyncs; call it at save points only.
+  void Save();
+
+  /// Every key with its value, ordered by key (bytewise); for the automation driver.
+  std::vector<std::pair<std::string, StoreValue>> All() const;
+  /// The value under `key` with its stored kind, or nothing when missing.
+  std::optional<StoreValue> Find(std::string_view key) const;
+  /// The database file; empty when the store runs in memory.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  KeyValueStore() = default;
+  std::optional<StoreOpenTrouble> OpenFile(const std::filesystem::path& file);
+  std::optional<StoreOpenTrouble> OpenMemory();
+  std::optional<StoreOpenTrouble> SetUp(bool on_disk);
+  void Close();
+  void Write(std::string_view what, std::string_view key, sqlite3_stmt* stmt) const;
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* find_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* delete_all_ = nullptr;
+  sqlite3_stmt* all_ = nullptr;
+  std::filesystem::path path_;
+};
+
+}  // namespace kx
