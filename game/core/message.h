@@ -1,0 +1,48 @@
+#pragma once
+// A named message with named int, bool or text arguments, and the handler type of the bus.
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <variant>
+
+using MsgValue = std::variant<int, bool, std::string>;
+
+class Message {
+ public:
+  explicit Message(std::string name) : Name(std::move(name)) {}
+
+  /// Adds one argument; a name the message already holds is an error (logged, value kept).
+  void AddArg(const std::string& name, MsgValue value);
+  /// The argument, or none when the message has no such argument.
+  const MsgValue* GetArg(const std::string& name) const;
+
+  std::map<std::string, MsgValue> mArgHash;
+  std::string Name;
+};
+
+/// A handler bound to a target object and one of its operations. Two handlers are equal when
+/// they have the same target and the same operation, so one built anew can unregister.
+class DelegateMsgHandler {
+ public:
+  template <class T>
+  DelegateMsgHandler(T* target, void (T::*op)(Message&))
+      : target_(target), opType_(typeid(op)), call_([target, op](Message& m) { (target->*op)(m); }) {
+    static_assert(sizeof(op) <= sizeof(opBytes_));
+    std::memcpy(opBytes_.data(), &op, sizeof(op));
+  }
+
+  void operator()(Message& m) const { call_(m); }
+  bool operator==(const DelegateMsgHandler& o) const {
+    return target_ == o.target_ && opType_ == o.opType_ && opBytes_ == o.opBytes_;
+  }
+
+ private:
+  const void* target_;
+  std::type_index opType_;
+  std::array<unsigned char, 2 * sizeof(void*)> opBytes_{};
+  std::function<void(Message&)> call_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The message bus: handlers registered by exact message name are called at once, in the
+// order of registration.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/core/message.h"
+#include "game/core/mono_singleton.h"
+
+class MsgManager : public MonoSingleton<MsgManager> {
+ public:
+  void Register(const std::string& name, DelegateMsgHandler handler);
+  /// Removes the first registration equal to `handler`; nothing when there is none.
+  void Unregister(const std::string& name, const DelegateMsgHandler& handler);
+  /// Calls every handler of `message.Name` now, in registration order.
+  void SendMessage(Message& message);
+  /// Queues `message` for delivery on the next frame tick.
+  void PostMessage(Message message);
+  void Init() {}
+  void Destroy();
+
+  void OnTick() override;
+
+  std::map<std::string, std::vector<DelegateMsgHandler>> mMsgHandlerHash;
+  std::deque<Message> mMsgQueue;
+
+  /// Sees every message sent, listened to or not (the automation driver's record).
+  static inline std::function<void(const Message&)> observer;
+};
