@@ -48,7 +48,10 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(std::type_index type) {
 }
 
 std::string_view ComponentRegistry::NameOf(const Component& c) {
-  const std::type_index type(typeid(c));
+  return NameOf(std::type_index(typeid(c)));
+}
+
+std::string_view ComponentRegistry::NameOf(std::type_index type) {
   if (const Entry* e = Find(type)) return e->name;
   auto& names = tables().unregisteredNames;
   auto it = names.find(type);

@@ -40,6 +40,7 @@ class ComponentRegistry {
   static const Entry* Find(std::type_index type);
   /// The registered name of `c`'s class, or its compiler name when it is not registered.
   static std::string_view NameOf(const Component& c);
+  static std::string_view NameOf(std::type_index type);
 };
 
 }  // namespace kx

@@ -92,6 +92,8 @@ class FieldVisitor {
 
   template <class C, class R, class... A>
   void Op(std::string_view name, C* self, R (C::*fn)(A...));
+  template <class C, class R, class... A>
+  void Op(std::string_view name, C* self, R (C::*fn)(A...) const);
 };
 
 namespace detail {

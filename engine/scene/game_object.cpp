@@ -32,18 +32,20 @@ void GameObject::Adopt(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   components_.push_back(std::move(c));
+  // Added to an object destroyed earlier: it goes with the object and is never seen alive.
+  if (!alive()) ref.life()->alive = false;
   scene_.Register(ref);
   if (!building_) HierarchyActiveChanged();
 }
 
 void GameObject::HierarchyActiveChanged() {
   if (building_ || !alive()) return;
-  const bool active = activeInHierarchy();
-  // Index loops: a hook may add components or children.
+  // Index loop: a hook may add components. The active state is read again for each one,
+  // since a hook may deactivate the object under the components after it.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (!c.alive()) continue;
-    const bool should = active && c.enabled_;
+    const bool should = c.enabled_ && activeInHierarchy();
     if (should && !c.activated_) {
       if (!c.created_) {
         c.created_ = true;
@@ -57,9 +59,10 @@ void GameObject::HierarchyActiveChanged() {
       c.OnDeactivate();
     }
   }
-  for (std::size_t i = 0; i < transform_.children().size(); ++i) {
-    transform_.children()[i]->gameObject().HierarchyActiveChanged();
-  }
+  // Over a copy: a child destroyed in its own hook leaves the list, and an index would then
+  // skip its next sibling. Children added meanwhile ran their hooks when they were added.
+  const std::vector<Transform*> children = transform_.children();
+  for (Transform* child : children) child->gameObject().HierarchyActiveChanged();
 }
 
 }  // namespace kx

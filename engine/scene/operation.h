@@ -57,24 +57,42 @@ nlohmann::json ToJson(const R& r) {
 
 }  // namespace kx::detail
 
+namespace kx::detail {
+
+/// An Operation calling `f` with arguments of types A... read from JSON.
+template <class R, class... A, class F>
+kx::Operation MakeOperation(F f) {
+  kx::Operation op;
+  op.kinds = std::string{KindOf<A>()...};
+  op.call = [f](const nlohmann::json& args) -> nlohmann::json {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) -> nlohmann::json {
+      if constexpr (std::is_void_v<R>) {
+        f(FromJson<A>(args[I])...);
+        return nullptr;
+      } else {
+        return ToJson(f(FromJson<A>(args[I])...));
+      }
+    }(std::index_sequence_for<A...>{});
+  };
+  return op;
+}
+
+}  // namespace kx::detail
+
 namespace kx {
 
 template <class C, class R, class... A>
 void FieldVisitor::Op(std::string_view name, C* self, R (C::*fn)(A...)) {
   if (!WantsOperations()) return;
-  kx::Operation op;
-  op.kinds = std::string{detail::KindOf<A>()...};
-  op.call = [self, fn](const nlohmann::json& args) -> nlohmann::json {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) -> nlohmann::json {
-      if constexpr (std::is_void_v<R>) {
-        (self->*fn)(detail::FromJson<A>(args[I])...);
-        return nullptr;
-      } else {
-        return detail::ToJson((self->*fn)(detail::FromJson<A>(args[I])...));
-      }
-    }(std::index_sequence_for<A...>{});
-  };
-  Operation(name, std::move(op));
+  Operation(name, detail::MakeOperation<R, A...>(
+                      [self, fn](A... a) -> R { return (self->*fn)(std::forward<A>(a)...); }));
+}
+
+template <class C, class R, class... A>
+void FieldVisitor::Op(std::string_view name, C* self, R (C::*fn)(A...) const) {
+  if (!WantsOperations()) return;
+  Operation(name, detail::MakeOperation<R, A...>(
+                      [self, fn](A... a) -> R { return (self->*fn)(std::forward<A>(a)...); }));
 }
 
 }  // namespace kx

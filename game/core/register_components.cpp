@@ -1,3 +1,50 @@
 #include "game/core/register_components.h"
 
-void RegisterGameComponents() {}
+#include "engine/scene/component_registry.h"
+#include "game/core/audio_manager.h"
+#include "game/core/msg_manager.h"
+#include "game/core/start_game_manager.h"
+#include "game/core/user_data_manager.h"
+#include "game/rewards/skin_manager.h"
+#include "game/stage/camera_controller.h"
+#include "game/stage/main_ball_controller.h"
+#include "game/stage/main_wall_controller.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/game_hud_panel.h"
+#include "game/ui/main_panel.h"
+#include "game/ui/pause_panel.h"
+#include "game/ui/toturial_panel.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+// Services answer the automation driver through their own accessor.
+template <class T>
+void AddService(const char* name) {
+  kx::ComponentRegistry::AddWithInstance<T>(name, [] { return T::Instance(); });
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+  using kx::ComponentRegistry;
+  // Services, one line each.
+  AddService<AudioManager>("AudioManager");
+  AddService<CameraController>("CameraController");
+  AddService<ControllerManager>("ControllerManager");
+  AddService<GlobalSingleton>("GlobalSingleton");
+  AddService<MainBallController>("MainBallController");
+  AddService<MainWallController>("MainWallController");
+  AddService<MsgManager>("MsgManager");
+  AddService<SkinManager>("SkinManager");
+  AddService<StageManager>("StageManager");
+  AddService<StartGameManager>("StartGameManager");
+  AddService<UIManager>("UIManager");
+  AddService<UserDataManager>("UserDataManager");
+  // Panels.
+  ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
+  ComponentRegistry::Add<MainPanel>("MainPanel");
+  ComponentRegistry::Add<PausePanel>("PausePanel");
+  ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
+  // Stage elements.
+}

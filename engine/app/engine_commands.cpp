@@ -1,0 +1,215 @@
+#include "engine/app/engine_commands.h"
+
+#include <charconv>
+
+#include "engine/app/automation.h"
+#include "engine/base/log.h"
+#include "engine/resources/json_fields.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/key_value_store.h"
+
+namespace kx {
+
+namespace {
+
+using nlohmann::json;
+
+Component* FindService(Scene& scene, std::string_view typeName) {
+  const ComponentRegistry::Entry* entry = ComponentRegistry::Find(typeName);
+  if (entry && entry->instance) return entry->instance();
+  return scene.FindComponentByTypeName(typeName);
+}
+
+json EncodeRef(GameObject* target) {
+  return target ? json(Scene::PathOf(*target)) : json(nullptr);
+}
+
+json Dump(Component& c) {
+  json out = json::object();
+  JsonWriter writer(out, EncodeRef);
+  c.VisitFields(writer);
+  return out;
+}
+
+// "a.b[2].c" or "a.b.2.c" → {"a", "b", "2", "c"}
+std::vector<std::string> SplitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char ch : path) {
+    if (ch == '.' || ch == '[' || ch == ']') {
+      if (!current.empty()) parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += ch;
+    }
+  }
+  if (!current.empty()) parts.push_back(std::move(current));
+  return parts;
+}
+
+class OperationCollector final : public FieldVisitor {
+ public:
+  explicit OperationCollector(std::string_view wanted) : wanted_(wanted) {}
+  void Value(std::string_view, bool&) override {}
+  void Value(std::string_view, int&) override {}
+  void Value(std::string_view, float&) override {}
+  void Value(std::string_view, std::string&) override {}
+  void Value(std::string_view, Vec2&) override {}
+  void Value(std::string_view, Vec3&) override {}
+  void Value(std::string_view, Color&) override {}
+  void Ref(std::string_view, RefField&) override {}
+  void Nested(std::string_view, Reflectable&) override {}
+  void List(std::string_view, ListField&) override {}
+  bool WantsOperations() const override { return true; }
+  void Operation(std::string_view name, kx::Operation op) override {
+    if (name == wanted_) found.push_back(std::move(op));
+  }
+  std::vector<kx::Operation> found;
+
+ private:
+  std::string_view wanted_;
+};
+
+// 2: exact kind, 1: an integer where a float is wanted, 0: no match.
+int Match(char kind, const json& arg) {
+  switch (kind) {
+    case 'i': return arg.is_number_integer() ? 2 : 0;
+    case 'f': return arg.is_number_float() ? 2 : (arg.is_number_integer() ? 1 : 0);
+    case 'b': return arg.is_boolean() ? 2 : 0;
+    case 's': return arg.is_string() ? 2 : 0;
+  }
+  return 0;
+}
+
+const Operation* ChooseOverload(const std::vector<Operation>& ops, const json& args) {
+  const Operation* best = nullptr;
+  int bestScore = -1;
+  for (const Operation& op : ops) {
+    if (op.kinds.size() != args.size()) continue;
+    int score = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const int m = Match(op.kinds[i], args[i]);
+      if (m == 0) {
+        score = -1;
+        break;
+      }
+      score += m;
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = &op;
+    }
+  }
+  return bestScore >= 0 ? best : nullptr;
+}
+
+json StoreValueToJson(const StoreValue& v) {
+  return std::visit([](const auto& x) { return json(x); }, v);
+}
+
+}  // namespace
+
+void AddEngineCommands(Automation& automation, Scene& scene, KeyValueStore* store, float frameDt) {
+  automation.AddCommand("tick", [&scene, frameDt](const json& cmd) {
+    const json frames = cmd.value("frames", json(1));
+    if (!frames.is_number_integer() || frames.get<long long>() < 0) {
+      return AutomationError("\"frames\" must be a whole number of frames, 0 or more");
+    }
+    for (long long i = 0, n = frames.get<long long>(); i < n; ++i) scene.RunFrame(frameDt);
+    return json{{"ok", true}, {"frame", scene.time().frameCount}, {"time", scene.time().time}};
+  });
+
+  automation.AddCommand("get", [&scene](const json& cmd) {
+    if (!cmd.contains("path") || !cmd["path"].is_string()) {
+      return AutomationError("\"path\" must be a text like \"StageManager.currentStageStatus\"");
+    }
+    const std::vector<std::string> parts = SplitPath(cmd["path"].get<std::string>());
+    if (parts.empty()) return AutomationError("empty path");
+    Component* service = FindService(scene, parts[0]);
+    if (!service) return AutomationError("no live service or component \"" + parts[0] + "\"");
+    json value = Dump(*service);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      const std::string& key = parts[i];
+      if (value.is_object() && value.contains(key)) {
+        value = json(value[key]);
+        continue;
+      }
+      std::size_t index = 0;
+      auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+      if (value.is_array() && ec == std::errc() && p == key.data() + key.size() &&
+          index < value.size()) {
+        value = json(value[index]);
+        continue;
+      }
+      return AutomationError("no field \"" + key + "\" in " + cmd["path"].get<std::string>());
+    }
+    return json{{"ok", true}, {"value", value}};
+  });
+
+  automation.AddCommand("call", [&scene](const json& cmd) {
+    if (!cmd.contains("path") || !cmd["path"].is_string()) {
+      return AutomationError("\"path\" must be a text like \"StageManager.GameStart\"");
+    }
+    const std::string path = cmd["path"].get<std::string>();
+    const auto dot = path.find('.');
+    if (dot == std::string::npos) return AutomationError("\"path\" is Service.Operation");
+    const json args = cmd.value("args", json::array());
+    if (!args.is_array()) return AutomationError("\"args\" must be a list");
+    Component* service = FindService(scene, std::string_view(path).substr(0, dot));
+    if (!service) return AutomationError("no live service \"" + path.substr(0, dot) + "\"");
+    OperationCollector collector(std::string_view(path).substr(dot + 1));
+    service->VisitFields(collector);
+    if (collector.found.empty()) return AutomationError("no operation " + path);
+    const Operation* op = ChooseOverload(collector.found, args);
+    if (!op) return AutomationError("no overload of " + path + " takes " + args.dump());
+    return json{{"ok", true}, {"value", op->call(args)}};
+  });
+
+  automation.AddCommand("store", [store](const json& cmd) {
+    if (!store) return AutomationError("no store");
+    if (cmd.contains("key")) {
+      if (!cmd["key"].is_string()) return AutomationError("\"key\" must be a text");
+      auto v = store->Find(cmd["key"].get<std::string>());
+      return json{{"ok", true}, {"value", v ? StoreValueToJson(*v) : json(nullptr)}};
+    }
+    json all = json::object();
+    for (const auto& [key, v] : store->All()) all[key] = StoreValueToJson(v);
+    return json{{"ok", true}, {"value", all}};
+  });
+
+  automation.AddCommand("log", [](const json&) {
+    static constexpr const char* kLevel[] = {"info", "warning", "error"};
+    json lines = json::array();
+    for (const LogLine& line : log::TakeNew()) {
+      lines.push_back({{"level", kLevel[static_cast<int>(line.level)]}, {"text", line.text}});
+    }
+    return json{{"ok", true}, {"value", lines}};
+  });
+
+  automation.AddCommand("find", [&scene](const json& cmd) {
+    if (!cmd.contains("path") || !cmd["path"].is_string()) {
+      return AutomationError("\"path\" must be a scene path like \"Level_01/Ball\"");
+    }
+    GameObject* object = scene.Find(cmd["path"].get<std::string>());
+    if (!object) return json{{"ok", true}, {"value", {{"exists", false}}}};
+    const Transform& t = object->transform();
+    const Vec3 p = t.position();
+    return json{{"ok", true},
+                {"value",
+                 {{"exists", true},
+                  {"active", object->activeInHierarchy()},
+                  {"layer", object->layer()},
+                  {"position", {p.x, p.y, p.z}},
+                  {"rotation", t.rotation()},
+                  {"scale", {t.localScale.x, t.localScale.y, t.localScale.z}}}}};
+  });
+
+  automation.AddCommand("quit", [&automation, store](const json&) {
+    if (store) store->Save();
+    automation.RequestQuit();
+    return AutomationOk();
+  });
+}
+
+}  // namespace kx

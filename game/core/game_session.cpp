@@ -1,0 +1,39 @@
+#include "game/core/game_session.h"
+
+#include "engine/base/log.h"
+#include "engine/resources/template.h"
+#include "game/core/register_components.h"
+
+GameSession::GameSession(BootOptions options)
+    : options_(std::move(options)),
+      resources_(options_.contentDir),
+      store_(kx::KeyValueStore::Open(options_.dataDir)),
+      analytics_(options_.dataDir / "analytics.jsonl"),
+      scene_(std::make_unique<kx::Scene>()) {
+  RegisterGameComponents();
+  kx::Scene& scene = *scene_;
+  kx::Scene::SetCurrent(&scene);
+  scene.random().Seed(options_.seed);
+  scene.Provide(&resources_);
+  scene.Provide(store_.get());
+  scene.Provide(&wallClock_);
+  scene.Provide(&options_.settings);
+  scene.Provide(&brightness_);
+  scene.Provide(&analytics_);
+}
+
+GameSession::~GameSession() {
+  scene_.reset();
+  if (store_) store_->Save();
+}
+
+bool GameSession::Boot() {
+  auto main = resources_.LoadTemplate(options_.sceneTemplate);
+  if (!main) {
+    kx::log::Error("cannot boot: the scene template \"" + options_.sceneTemplate +
+                   "\" is missing or malformed");
+    return false;
+  }
+  kx::Instantiate(*scene_, *main);
+  return true;
+}

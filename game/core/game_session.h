@@ -1,0 +1,55 @@
+#pragma once
+// One run of the game: the engine services, the scene and the boot in the start-up order.
+// `korvalix`, the level checker and the tests all start the game through it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/settings.h"
+#include "engine/render/brightness.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/time/wall_clock.h"
+#include "game/sdk/analytics.h"
+
+struct BootOptions {
+  std::filesystem::path contentDir;
+  std::filesystem::path dataDir;
+  std::uint64_t seed = 1;
+  /// Headless runs have no window and no sound device.
+  bool headless = true;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  kx::Settings settings;
+  /// The scene template holding the services.
+  std::string sceneTemplate = "Scene/Main";
+};
+
+class GameSession {
+ public:
+  explicit GameSession(BootOptions options);
+  ~GameSession();
+
+  /// Instantiates the scene template: every on-creation step runs now; first ticks run in
+  /// the first frame. False when the scene template cannot be loaded.
+  bool Boot();
+  void RunFrame(float dt) { scene_->RunFrame(dt); }
+
+  kx::Scene& scene() { return *scene_; }
+  kx::KeyValueStore& store() { return *store_; }
+  kx::WallClock& wallClock() { return wallClock_; }
+  const BootOptions& options() const { return options_; }
+
+ private:
+  BootOptions options_;
+  kx::Resources resources_;
+  std::unique_ptr<kx::KeyValueStore> store_;
+  kx::WallClock wallClock_;
+  kx::Brightness brightness_;
+  AnalyticsSdk analytics_;
+  // Last, so it goes first: its destruction hooks may still write to the services above.
+  std::unique_ptr<kx::Scene> scene_;
+};

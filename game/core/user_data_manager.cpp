@@ -1,0 +1,378 @@
+#include "game/core/user_data_manager.h"
+
+#include "engine/storage/key_value_store.h"
+#include "engine/time/wall_clock.h"
+#include "game/core/msg_manager.h"
+#include "game/rewards/skin_manager.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+constexpr std::time_t kTrialSeconds = 24 * 60 * 60;
+
+std::string Key(const char* base, int n) { return base + std::to_string(n); }
+
+bool Owned(const std::vector<int>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) && list[index] == 1;
+}
+
+void SendCoins(int balance) {
+  Message message("RefreshUserCoins");
+  message.AddArg("coin", balance);
+  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
+}
+
+}  // namespace
+
+void UserDataManager::OnCreate() {
+  // One scene for the whole run: nothing to keep alive across scene loads.
+  store_ = scene().Get<kx::KeyValueStore>();
+  if (!store_) kx::log::Error("UserDataManager: no key-value store; progress will not be kept");
+  InitData();
+}
+
+std::time_t UserDataManager::Now() const {
+  const kx::WallClock* clock = scene().Get<kx::WallClock>();
+  return clock ? clock->Now() : std::time(nullptr);
+}
+
+int UserDataManager::StoredInt(const std::string& key) const {
+  return store_ ? store_->GetInt(key) : 0;
+}
+
+std::string UserDataManager::StoredText(const std::string& key) const {
+  return store_ ? store_->GetString(key) : std::string();
+}
+
+void UserDataManager::InitData() {
+  int maxTrailing = 0, maxBallSkin = 0, maxButtonSkin = 0, themes = 0;
+  if (StageManager* stages = StageManager::Instance()) {
+    maxTrailing = stages->mainConfig.maxTrailing;
+    maxBallSkin = stages->mainConfig.maxBallSkin;
+    maxButtonSkin = stages->mainConfig.maxButtonSkin;
+  }
+  if (SkinManager* skins = SkinManager::Instance()) {
+    themes = static_cast<int>(skins->config.themePrices.size());
+  }
+
+  levelPlayStartTime = 0;
+  userCoins = StoredInt(UserDataKey::USER_COIN);
+  mainMaxLevel = StoredInt(UserDataKey::MAIN_MAX_LEVEL);
+  mainLevelData.clear();
+  mainLevelStars.clear();
+  getTrailingData.clear();
+  getBallSkinData.clear();
+  getButtonSkinData.clear();
+  getThemeData.clear();
+  currentTrailing = StoredInt(UserDataKey::CURRENT_TRAILING);
+  currentBallSkin = StoredInt(UserDataKey::CURRENT_BALL_SKIN);
+  currentButtonSkin = StoredInt(UserDataKey::CURRENT_BUTTON_SKIN);
+  isNotFirstPlay = StoredInt(UserDataKey::IS_NOT_FIRST_PLAY) == 1;
+  isNotFirstVictory = StoredInt(UserDataKey::IS_NOT_FIRST_VICTORY) == 1;
+  isNotFirstPlay_2 = StoredInt(UserDataKey::IS_NOT_FIRST_PLAY_2) == 1;
+  for (int n = 1; n <= mainMaxLevel; ++n) {
+    mainLevelData.push_back(StoredInt(Key(UserDataKey::MAIN_LEVEL_DATA, n)));
+    mainLevelStars.push_back(StoredInt(Key(UserDataKey::MAIN_LEVEL_STARS, n)));
+  }
+  for (int id = 1; id <= maxTrailing; ++id) {
+    getTrailingData.push_back(StoredInt(Key(UserDataKey::GET_TRAILING_DATA, id)));
+  }
+  for (int id = 1; id <= maxBallSkin; ++id) {
+    getBallSkinData.push_back(StoredInt(Key(UserDataKey::GET_BALL_SKIN_DATA, id)));
+  }
+  for (int id = 1; id <= maxButtonSkin; ++id) {
+    getButtonSkinData.push_back(StoredInt(Key(UserDataKey::GET_BUTTON_SKIN_DATA, id)));
+  }
+  for (int id = 0; id < themes; ++id) {
+    getThemeData.push_back(StoredInt(Key(UserDataKey::GET_THEME_DATA, id)));
+  }
+  if (themes == 0) getThemeData.push_back(0);  // theme 0 exists even without a catalogue
+  SetGetThemeData(0);
+  themeId = StoredInt(UserDataKey::CURRENT_THEMEID);
+  RebuildTrialsAndCheckCurrent();
+}
+
+// --- Progress --------------------------------------------------------------------------
+
+void UserDataManager::SetMainLevelData(int level, int stars) {
+  if (level < 1) return;
+  SetMaxLevel(level);
+  SetMainLevelStars(level, stars);
+  if (mainLevelData[level - 1] != 1) {
+    mainLevelData[level - 1] = 1;
+    SetUserData(Key(UserDataKey::MAIN_LEVEL_DATA, level), 1);
+  }
+}
+
+void UserDataManager::SetMaxLevel(int level) {
+  if (mainMaxLevel >= level) return;
+  mainMaxLevel = level;
+  SetUserData(UserDataKey::MAIN_MAX_LEVEL, level);
+  mainLevelData.resize(static_cast<std::size_t>(mainMaxLevel), 0);
+  mainLevelStars.resize(static_cast<std::size_t>(mainMaxLevel), 0);
+}
+
+void UserDataManager::SetMainLevelStars(int level, int stars) {
+  if (level < 1 || level > static_cast<int>(mainLevelStars.size())) return;
+  if (stars <= mainLevelStars[level - 1]) return;
+  mainLevelStars[level - 1] = stars;
+  SetUserData(Key(UserDataKey::MAIN_LEVEL_STARS, level), stars);
+}
+
+int UserDataManager::GetMainLevelStars(int level) {
+  if (level < 1 || level > mainMaxLevel || level > static_cast<int>(mainLevelStars.size())) {
+    return 0;
+  }
+  return mainLevelStars[level - 1];
+}
+
+int UserDataManager::GetMainLevelTotalStars() { return GetMainLevelTotalStars(1, mainMaxLevel); }
+
+int UserDataManager::GetMainLevelTotalStars(int start, int end) {
+  int total = 0;
+  for (int l = start; l <= end; ++l) total += GetMainLevelStars(l);
+  return total;
+}
+
+int UserDataManager::GetChapterMaxLevel(int chapter) {
+  const UIManager* ui = UIManager::Instance();
+  const int perUnit = ui ? ui->levelsPerUnit : 10;
+  const int first = (chapter - 1) * perUnit;
+  const int end = chapter * perUnit;
+  const int length = static_cast<int>(mainLevelData.size());
+  auto won = [&](int s) { return s >= 1 && s <= length && mainLevelData[s - 1] == 1; };
+  if (length < first + 1 || !won(first + 1)) return first;
+  if (length < end) return length;
+  for (int s = first + 1; s <= end - 1; ++s) {
+    if (won(s) && !won(s + 1)) return s;
+  }
+  return end;
+}
+
+// --- Ownership and use -----------------------------------------------------------------
+
+void UserDataManager::SetGetTrailingData(int id) {
+  if (id < 1 || id > static_cast<int>(getTrailingData.size())) return;
+  getTrailingData[id - 1] = 1;
+  SetUserData(Key(UserDataKey::GET_TRAILING_DATA, id), 1);
+  RefreseGetTrySkin();
+}
+
+void UserDataManager::SetGetBallSkinData(int id) {
+  if (id < 1 || id > static_cast<int>(getBallSkinData.size())) return;
+  getBallSkinData[id - 1] = 1;
+  SetUserData(Key(UserDataKey::GET_BALL_SKIN_DATA, id), 1);
+  RefreseGetTrySkin();
+}
+
+void UserDataManager::SetGetButtonData(int id) {
+  if (id < 1 || id > static_cast<int>(getButtonSkinData.size())) return;
+  getButtonSkinData[id - 1] = 1;
+  SetUserData(Key(UserDataKey::GET_BUTTON_SKIN_DATA, id), 1);
+  RefreseGetTrySkin();
+}
+
+void UserDataManager::SetGetThemeData(int id) {
+  if (id < 0 || id >= static_cast<int>(getThemeData.size())) return;
+  getThemeData[id] = 1;
+  SetUserData(Key(UserDataKey::GET_THEME_DATA, id), 1);
+}
+
+bool UserDataManager::IsGetTrailing(int id) { return Owned(getTrailingData, id - 1); }
+bool UserDataManager::IsGetBallSkin(int id) { return Owned(getBallSkinData, id - 1); }
+bool UserDataManager::IsGetButtonSkin(int id) { return Owned(getButtonSkinData, id - 1); }
+bool UserDataManager::IsGetTheme(int id) { return Owned(getThemeData, id); }
+
+void UserDataManager::SetCurrentTrailing(int id) {
+  currentTrailing = id;
+  SetUserData(UserDataKey::CURRENT_TRAILING, id);
+}
+
+void UserDataManager::SetCurrentBallSkin(int id) {
+  currentBallSkin = id;
+  SetUserData(UserDataKey::CURRENT_BALL_SKIN, id);
+}
+
+void UserDataManager::SetCurrentButtonSkin(int id) {
+  currentButtonSkin = id;
+  SetUserData(UserDataKey::CURRENT_BUTTON_SKIN, id);
+}
+
+void UserDataManager::SetCurrentTheme(int id) {
+  themeId = id;
+  SetUserData(UserDataKey::CURRENT_THEMEID, id);
+}
+
+// --- Trials ----------------------------------------------------------------------------
+
+std::time_t UserDataManager::TrialStart(const char* tryKey, int id) const {
+  const auto start = kx::WallClock::Parse(StoredText(Key(tryKey, id)));
+  if (start && *start > Now() - kTrialSeconds) return *start;
+  return 0;
+}
+
+bool UserDataManager::TrialRunning(const char* tryKey, const std::vector<int>& owned,
+                                   int id) const {
+  return !Owned(owned, id - 1) && TrialStart(tryKey, id) != 0;
+}
+
+bool UserDataManager::CanTryTrailingSkin(int id) {
+  return std::find(tryTrailingData.begin(), tryTrailingData.end(), id) != tryTrailingData.end();
+}
+bool UserDataManager::CanTryBallSkin(int id) {
+  return std::find(tryBallSkinData.begin(), tryBallSkinData.end(), id) != tryBallSkinData.end();
+}
+bool UserDataManager::CanTryButtonSkin(int id) {
+  return std::find(tryButtonSkinData.begin(), tryButtonSkinData.end(), id) !=
+         tryButtonSkinData.end();
+}
+
+std::time_t UserDataManager::GetTryBallSkinTime(int id) {
+  const std::time_t start = TrialStart(UserDataKey::TRY_BALL_SKIN_DATA, id);
+  return start ? start : kx::WallClock::StartOfDay(Now());
+}
+std::time_t UserDataManager::GetTryTrailingSkinTime(int id) {
+  const std::time_t start = TrialStart(UserDataKey::TRY_TRAILING_SKIN_DATA, id);
+  return start ? start : kx::WallClock::StartOfDay(Now());
+}
+std::time_t UserDataManager::GetTryButtonSkinTime(int id) {
+  const std::time_t start = TrialStart(UserDataKey::TRY_BUTTON_SKIN_DATA, id);
+  return start ? start : kx::WallClock::StartOfDay(Now());
+}
+
+void UserDataManager::SetGetTrySkin(ETrySkinType type, int id) {
+  const char* key = nullptr;
+  switch (type) {
+    case ETrySkinType::button: key = UserDataKey::TRY_BUTTON_SKIN_DATA; break;
+    case ETrySkinType::trailing: key = UserDataKey::TRY_TRAILING_SKIN_DATA; break;
+    case ETrySkinType::ball: key = UserDataKey::TRY_BALL_SKIN_DATA; break;
+  }
+  if (key) SetUserData(Key(key, id), kx::WallClock::Format(Now()));
+  RefreseGetTrySkin();
+  if (StageManager* stages = StageManager::Instance()) stages->RefreshTrySkinStatus();
+}
+
+void UserDataManager::RefreseGetTrySkin() { RebuildTrialsAndCheckCurrent(); }
+
+void UserDataManager::RebuildTrialsAndCheckCurrent() {
+  auto rebuild = [&](std::vector<int>& trials, const char* key, const std::vector<int>& owned) {
+    trials.clear();
+    for (int id = 1; id <= static_cast<int>(owned.size()); ++id) {
+      if (TrialRunning(key, owned, id)) trials.push_back(id);
+    }
+  };
+  rebuild(tryTrailingData, UserDataKey::TRY_TRAILING_SKIN_DATA, getTrailingData);
+  rebuild(tryBallSkinData, UserDataKey::TRY_BALL_SKIN_DATA, getBallSkinData);
+  rebuild(tryButtonSkinData, UserDataKey::TRY_BUTTON_SKIN_DATA, getButtonSkinData);
+
+  if (currentBallSkin != 0 && !IsGetBallSkin(currentBallSkin) && !CanTryBallSkin(currentBallSkin)) {
+    SetCurrentBallSkin(0);
+  }
+  if (currentTrailing != 0 && !IsGetTrailing(currentTrailing) &&
+      !CanTryTrailingSkin(currentTrailing)) {
+    SetCurrentTrailing(0);
+  }
+  if (currentButtonSkin != 0 && !IsGetButtonSkin(currentButtonSkin) &&
+      !CanTryButtonSkin(currentButtonSkin)) {
+    SetCurrentButtonSkin(0);
+  }
+}
+
+// --- Coins -----------------------------------------------------------------------------
+
+int UserDataManager::AddCoins(int amount) {
+  userCoins += amount;
+  SetUserData(UserDataKey::USER_COIN, userCoins);
+  SendCoins(userCoins);
+  return userCoins;
+}
+
+bool UserDataManager::CostCoins(int amount) {
+  if (userCoins < amount) return false;
+  userCoins -= amount;
+  SetUserData(UserDataKey::USER_COIN, userCoins);
+  SendCoins(userCoins);
+  return true;
+}
+
+// --- Language --------------------------------------------------------------------------
+
+void UserDataManager::SetLanguage(int code) { SetUserData(UserDataKey::USER_LANGUAGE_KEY, code); }
+
+bool UserDataManager::GetLanguage(int& code) {
+  if (!store_ || !store_->HasKey(UserDataKey::USER_LANGUAGE_KEY)) {
+    code = 0;
+    return false;
+  }
+  code = store_->GetInt(UserDataKey::USER_LANGUAGE_KEY);
+  return true;
+}
+
+// --- Store -----------------------------------------------------------------------------
+
+void UserDataManager::SetUserData(const std::string& key, int value) {
+  if (store_) store_->SetInt(key, value);
+}
+void UserDataManager::SetUserData(const std::string& key, float value) {
+  if (store_) store_->SetFloat(key, value);
+}
+void UserDataManager::SetUserData(const std::string& key, const std::string& value) {
+  if (store_) store_->SetString(key, value);
+}
+void UserDataManager::SaveUserData() {
+  if (store_) store_->Save();
+}
+
+void UserDataManager::VisitFields(kx::FieldVisitor& v) {
+  v("isNotFirstPlay", isNotFirstPlay);
+  v("isNotFirstVictory", isNotFirstVictory);
+  v("isNotFirstPlay_2", isNotFirstPlay_2);
+  v("mainLevelData", mainLevelData);
+  v("mainLevelStars", mainLevelStars);
+  v("mainMaxLevel", mainMaxLevel);
+  v("getTrailingData", getTrailingData);
+  v("getBallSkinData", getBallSkinData);
+  v("getButtonSkinData", getButtonSkinData);
+  v("getThemeData", getThemeData);
+  v("tryTrailingData", tryTrailingData);
+  v("tryBallSkinData", tryBallSkinData);
+  v("tryButtonSkinData", tryButtonSkinData);
+  v("currentTrailing", currentTrailing);
+  v("currentBallSkin", currentBallSkin);
+  v("currentButtonSkin", currentButtonSkin);
+  v("userCoins", userCoins);
+  v("levelPlayStartTime", levelPlayStartTime);
+  v("rewardVedioScene", rewardVedioScene);
+  v("themeId", themeId);
+  v.Op("SetMainLevelData", this, &UserDataManager::SetMainLevelData);
+  v.Op("SetMainLevelStars", this, &UserDataManager::SetMainLevelStars);
+  v.Op("SetMaxLevel", this, &UserDataManager::SetMaxLevel);
+  v.Op("GetMainLevelStars", this, &UserDataManager::GetMainLevelStars);
+  v.Op("GetMainLevelTotalStars", this,
+       static_cast<int (UserDataManager::*)()>(&UserDataManager::GetMainLevelTotalStars));
+  v.Op("GetMainLevelTotalStars", this,
+       static_cast<int (UserDataManager::*)(int, int)>(&UserDataManager::GetMainLevelTotalStars));
+  v.Op("GetChapterMaxLevel", this, &UserDataManager::GetChapterMaxLevel);
+  v.Op("SetGetTrailingData", this, &UserDataManager::SetGetTrailingData);
+  v.Op("SetGetBallSkinData", this, &UserDataManager::SetGetBallSkinData);
+  v.Op("SetGetButtonData", this, &UserDataManager::SetGetButtonData);
+  v.Op("SetGetThemeData", this, &UserDataManager::SetGetThemeData);
+  v.Op("IsGetTrailing", this, &UserDataManager::IsGetTrailing);
+  v.Op("IsGetBallSkin", this, &UserDataManager::IsGetBallSkin);
+  v.Op("IsGetButtonSkin", this, &UserDataManager::IsGetButtonSkin);
+  v.Op("IsGetTheme", this, &UserDataManager::IsGetTheme);
+  v.Op("SetCurrentTrailing", this, &UserDataManager::SetCurrentTrailing);
+  v.Op("SetCurrentBallSkin", this, &UserDataManager::SetCurrentBallSkin);
+  v.Op("SetCurrentButtonSkin", this, &UserDataManager::SetCurrentButtonSkin);
+  v.Op("SetCurrentTheme", this, &UserDataManager::SetCurrentTheme);
+  v.Op("CanTryTrailingSkin", this, &UserDataManager::CanTryTrailingSkin);
+  v.Op("CanTryBallSkin", this, &UserDataManager::CanTryBallSkin);
+  v.Op("CanTryButtonSkin", this, &UserDataManager::CanTryButtonSkin);
+  v.Op("SetGetTrySkin", this, &UserDataManager::SetGetTrySkin);
+  v.Op("RefreseGetTrySkin", this, &UserDataManager::RefreseGetTrySkin);
+  v.Op("AddCoins", this, &UserDataManager::AddCoins);
+  v.Op("CostCoins", this, &UserDataManager::CostCoins);
+  v.Op("SetLanguage", this, &UserDataManager::SetLanguage);
+  v.Op("SaveUserData", this, &UserDataManager::SaveUserData);
+}

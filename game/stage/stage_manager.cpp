@@ -1,0 +1,284 @@
+#include "game/stage/stage_manager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/resources/resources.h"
+#include "engine/resources/template.h"
+#include "game/core/audio_manager.h"
+#include "game/core/msg_manager.h"
+#include "game/rewards/skin_manager.h"
+#include "game/sdk/analytics.h"
+#include "game/stage/camera_controller.h"
+#include "game/stage/main_ball_controller.h"
+#include "game/ui/game_hud_panel.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+AnalyticsSdk* Analytics(kx::Scene& scene) { return scene.Get<AnalyticsSdk>(); }
+
+void Send(const char* name) {
+  Message message(name);
+  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
+}
+
+}  // namespace
+
+std::string StageManager::StagePath(int stageNum, int levelsPerUnit) {
+  const int c = ChapterOf(stageNum, levelsPerUnit);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "Prefab_Level/Level_%02d_%d/Level_%02d", 10 * c - 9, 10 * c,
+                stageNum);
+  return buf;
+}
+
+int StageManager::ChapterOf(int stageNum, int levelsPerUnit) {
+  if (levelsPerUnit <= 0) return 0;
+  return static_cast<int>(std::ceil(static_cast<double>(stageNum) / levelsPerUnit));
+}
+
+int StageManager::LevelsPerUnit() const {
+  const UIManager* ui = UIManager::Instance();
+  return ui ? ui->levelsPerUnit : 10;
+}
+
+void StageManager::OnFirstTick() {
+  InitStage();
+  if (AnalyticsSdk* analytics = Analytics(scene())) analytics->Start();
+  ChangeStageStatus(StageStatus::MainPanel);
+  RefreshTrySkinStatus();
+}
+
+void StageManager::InitStage() {
+  stagePool.clear();
+  const UserDataManager* data = UserDataManager::Instance();
+  const int won = data ? data->mainMaxLevel : 0;
+  for (int l = 1; l <= won; ++l) LoadLevel(l);
+}
+
+void StageManager::LoadLevel(int level) {
+  kx::Resources* resources = scene().Get<kx::Resources>();
+  stagePool[level] = resources ? resources->LoadTemplate(StagePath(level, LevelsPerUnit())) : nullptr;
+}
+
+std::shared_ptr<const kx::Template> StageManager::GetLevel(int level) {
+  // A template that failed to load is tried again on the next use.
+  auto it = stagePool.find(level);
+  if (it == stagePool.end() || !it->second) LoadLevel(level);
+  return stagePool[level];
+}
+
+std::vector<std::shared_ptr<const kx::Template>> StageManager::GetLevels(int start, int end) {
+  std::vector<std::shared_ptr<const kx::Template>> out;
+  for (int l = start; l <= end; ++l) out.push_back(GetLevel(l));
+  return out;
+}
+
+void StageManager::CloneCurrentStage() {
+  auto stage = GetLevel(currentStageNum);
+  currentStage = stage ? kx::Instantiate(scene(), *stage) : nullptr;
+}
+
+void StageManager::GameStart(int stageNum) {
+  if (AnalyticsSdk* analytics = Analytics(scene())) analytics->LevelStarted(std::to_string(stageNum));
+  currentStageStar = 0;
+  if (AudioManager* audio = AudioManager::Instance()) audio->RandomPlayBGM();
+  if (UIManager* ui = UIManager::Instance()) ui->OpenUI<GameHudPanel>();
+  currentStageNum = stageNum;
+  currentChapter = ChapterOf(stageNum, LevelsPerUnit());
+  ChangeStageStatus(StageStatus::Playing);
+  CloneCurrentStage();
+  UserDataManager* data = UserDataManager::Instance();
+  if (SkinManager* skins = SkinManager::Instance()) {
+    skins->ChangeElementSkin(currentStage.get(), data ? data->themeId : 0);
+  }
+  currentStageFirstClear = !data || data->GetMainLevelStars(stageNum) <= 0;
+}
+
+void StageManager::GameStartNextStage() {
+  currentStageStar = 0;
+  currentStageNum += 1;
+  currentChapter = ChapterOf(currentStageNum, LevelsPerUnit());
+  UserDataManager* data = UserDataManager::Instance();
+  currentStageFirstClear = !data || data->GetMainLevelStars(currentStageNum) <= 0;
+  if (AnalyticsSdk* analytics = Analytics(scene())) {
+    analytics->LevelStarted(std::to_string(currentStageNum));
+  }
+  if (UIManager* ui = UIManager::Instance()) ui->OpenUI<GameHudPanel>();
+  if (data) data->RefreseGetTrySkin();
+  ChangeStageStatus(StageStatus::Playing);
+  CloneCurrentStage();
+  if (SkinManager* skins = SkinManager::Instance()) {
+    skins->ChangeElementSkin(currentStage.get(), data ? data->themeId : 0);
+  }
+}
+
+void StageManager::GameRetry() {
+  currentStageStar = 0;
+  ChangeStageStatus(StageStatus::Playing);
+  scene().Destroy(currentStage.get());
+  currentStage.reset();
+  if (AnalyticsSdk* analytics = Analytics(scene())) {
+    analytics->LevelStarted(std::to_string(currentStageNum));
+  }
+  Message stars("RefreshHudStars");
+  stars.AddArg("star", currentStageStar);
+  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(stars);
+  StopAllCoroutines();
+  if (CameraController* camera = CameraController::Instance()) {
+    camera->PlayCameraBrightness(0.8f, 0.2f, [self = kx::Handle<StageManager>(this)] {
+      if (self) self->Instant();
+    });
+  }
+}
+
+void StageManager::Instant() { CloneCurrentStage(); }
+
+void StageManager::GamePause() {
+  // No ball while a retry's darkening runs: pausing then must not fail.
+  if (MainBallController* ball = MainBallController::Instance()) ball->FreezeBall();
+  ChangeStageStatus(StageStatus::Pause);
+  OnStagePause.Raise();
+}
+
+void StageManager::GameResume() {
+  if (MainBallController* ball = MainBallController::Instance()) ball->ResumeFreezeBall();
+  ChangeStageStatus(StageStatus::Playing);
+  OnStageResume.Raise();
+}
+
+void StageManager::GameDefeat() {
+  Send("LevelDefeat");
+  if (AnalyticsSdk* analytics = Analytics(scene())) {
+    analytics->LevelFailed(std::to_string(currentStageNum));
+  }
+  ChangeStageStatus(StageStatus::Defeat);
+}
+
+void StageManager::GameVictory() {
+  Send("LevelVictory");
+  ChangeStageStatus(StageStatus::Victory);
+  AnalyticsSdk* analytics = Analytics(scene());
+  if (analytics) {
+    analytics->LevelFinished(std::to_string(currentStageNum));
+    analytics->CountedEvent("get_star", {{"level_num", std::to_string(currentStageNum)}},
+                            currentStageStar);
+  }
+  UserDataManager* data = UserDataManager::Instance();
+  if (!data) return;
+  data->SetMainLevelData(currentStageNum, currentStageStar);
+  if (analytics) analytics->UserLevel(data->GetMainLevelTotalStars());
+  data->SaveUserData();
+}
+
+void StageManager::GameExit() {
+  if (UIManager* ui = UIManager::Instance()) ui->CloseUI<GameHudPanel>();
+  scene().Destroy(currentStage.get());
+  currentStage.reset();
+  ChangeStageStatus(StageStatus::MainPanel);
+}
+
+void StageManager::ChangeStageStatus(StageStatus status) {
+  currentStageStatus = status;
+  OnStageStatusChanged.Raise();
+}
+
+void StageManager::AddStar() {
+  currentStageStar += 1;
+  static constexpr AudioType kStarSounds[] = {AudioType::Star_1, AudioType::Star_2,
+                                              AudioType::Star_3};
+  if (currentStageStar >= 1 && currentStageStar <= 3) {
+    if (AudioManager* audio = AudioManager::Instance()) {
+      audio->PlayAudio(kStarSounds[currentStageStar - 1], 1.0f);
+    }
+  }
+  StartCoroutine(DelayRefreshHud());
+}
+
+kx::Coroutine StageManager::DelayRefreshHud() {
+  co_await kx::WaitForSeconds(1.4f);
+  Send("RefreshHudStars_Animation");
+}
+
+// --- Skin trial candidates ---------------------------------------------------------------
+
+void StageManager::RefreshTrySkinStatus() {
+  TryBallSkin.clear();
+  TryTrailingSkin.clear();
+  TryButtonSkin.clear();
+  UserDataManager* data = UserDataManager::Instance();
+  if (!data) return;
+  for (int id = 1; id <= static_cast<int>(ballSkinConfig.ballSkinTry.size()); ++id) {
+    if (ballSkinConfig.ballSkinTry[id - 1] && !data->CanTryBallSkin(id) && !data->IsGetBallSkin(id)) {
+      TryBallSkin.push_back(id);
+    }
+  }
+  for (int id = 1; id <= static_cast<int>(trailingConfig.trailingSkinTry.size()); ++id) {
+    if (trailingConfig.trailingSkinTry[id - 1] && !data->CanTryTrailingSkin(id) &&
+        !data->IsGetTrailing(id)) {
+      TryTrailingSkin.push_back(id);
+    }
+  }
+  for (int id = 1; id <= static_cast<int>(buttonSkinConfig.ballSkinTry.size()); ++id) {
+    if (buttonSkinConfig.ballSkinTry[id - 1] && !data->CanTryButtonSkin(id) &&
+        !data->IsGetButtonSkin(id)) {
+      TryButtonSkin.push_back(id);
+    }
+  }
+}
+
+bool StageManager::CanTrySkin() {
+  return !TryBallSkin.empty() || !TryTrailingSkin.empty() || !TryButtonSkin.empty();
+}
+
+int StageManager::GetTryType(ETrySkinType& type) {
+  kx::Random& random = scene().random();
+  const int b = static_cast<int>(TryBallSkin.size());
+  const int t = static_cast<int>(TryTrailingSkin.size());
+  const int n = static_cast<int>(TryButtonSkin.size());
+  const int a = random.Range(0, b + t + n);
+  if (b > 0 && a < b) {
+    type = ETrySkinType::ball;
+    return TryBallSkin[random.Range(0, b)];
+  }
+  if (b + t > 0 && a < b + t) {
+    type = ETrySkinType::trailing;
+    return TryTrailingSkin[random.Range(b, b + t) - b];
+  }
+  if (b + t + n > 0 && a < b + t + n) {
+    type = ETrySkinType::button;
+    return TryButtonSkin[random.Range(b + t, b + t + n) - b - t];
+  }
+  type = ETrySkinType::ball;
+  return 1;
+}
+
+void StageManager::VisitFields(kx::FieldVisitor& v) {
+  v("mainConfig", mainConfig);
+  v("trailingConfig", trailingConfig);
+  v("ballSkinConfig", ballSkinConfig);
+  v("buttonSkinConfig", buttonSkinConfig);
+  v("currentStageStatus", currentStageStatus);
+  v("currentStage", currentStage);
+  v("currentStageNum", currentStageNum);
+  v("currentStageStar", currentStageStar);
+  v("currentChapter", currentChapter);
+  v("currentStageFirstClear", currentStageFirstClear);
+  v("TryBallSkin", TryBallSkin);
+  v("TryButtonSkin", TryButtonSkin);
+  v("TryTrailingSkin", TryTrailingSkin);
+  v.Op("GameStart", this, &StageManager::GameStart);
+  v.Op("GameStartNextStage", this, &StageManager::GameStartNextStage);
+  v.Op("GameRetry", this, &StageManager::GameRetry);
+  v.Op("GamePause", this, &StageManager::GamePause);
+  v.Op("GameResume", this, &StageManager::GameResume);
+  v.Op("GameDefeat", this, &StageManager::GameDefeat);
+  v.Op("GameVictory", this, &StageManager::GameVictory);
+  v.Op("GameExit", this, &StageManager::GameExit);
+  v.Op("ChangeStageStatus", this, &StageManager::ChangeStageStatus);
+  v.Op("AddStar", this, &StageManager::AddStar);
+  v.Op("SetStage", this, &StageManager::SetStage);
+  v.Op("RefreshTrySkinStatus", this, &StageManager::RefreshTrySkinStatus);
+  v.Op("CanTrySkin", this, &StageManager::CanTrySkin);
+}

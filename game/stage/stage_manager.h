@@ -1,0 +1,75 @@
+#pragma once
+// The life of a stage: its templates, the live instance, the status every stage component
+// consults, the stars of the current attempt, the stage events, and recording a won stage.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/signal.h"
+#include "game/core/mono_singleton.h"
+#include "game/core/user_data_manager.h"
+#include "game/rewards/skin_configs.h"
+#include "game/stage/main_config.h"
+
+namespace kx {
+class Template;
+}
+
+enum class StageStatus { MainPanel = 0, PreStart = 1, Playing = 2, Victory = 3, Defeat = 4, Pause = 5 };
+
+class StageManager : public MonoSingleton<StageManager> {
+ public:
+  void OnFirstTick() override;
+  void VisitFields(kx::FieldVisitor& v) override;
+
+  void InitStage();
+  void LoadLevel(int level);
+  std::shared_ptr<const kx::Template> GetLevel(int level);
+  std::vector<std::shared_ptr<const kx::Template>> GetLevels(int start, int end);
+  void GameStart(int stageNum);
+  void GameStartNextStage();
+  void GameRetry();
+  void Instant();
+  void GamePause();
+  void GameResume();
+  void GameDefeat();
+  void GameVictory();
+  void GameExit();
+  void ChangeStageStatus(StageStatus status);
+  void AddStar();
+  void SetStage(int stage) { currentStageNum = stage; }
+  kx::Coroutine DelayRefreshHud();
+
+  void RefreshTrySkinStatus();
+  bool CanTrySkin();
+  int GetTryType(ETrySkinType& type);
+
+  /// "Prefab_Level/Level_01_10/Level_05" for stage 5.
+  static std::string StagePath(int stageNum, int levelsPerUnit);
+  /// The chapter of stage n: the ceiling of n / levelsPerUnit.
+  static int ChapterOf(int stageNum, int levelsPerUnit);
+
+  MainConfig mainConfig;
+  TrailingConfig trailingConfig;
+  BallSkinConfig ballSkinConfig;
+  ButtonSkinConfig buttonSkinConfig;
+  kx::Signal OnStageStatusChanged;
+  kx::Signal OnStagePause;
+  kx::Signal OnStageResume;
+  kx::Signal OnStagePreStart;
+  StageStatus currentStageStatus = StageStatus::MainPanel;
+  std::map<int, std::shared_ptr<const kx::Template>> stagePool;
+  kx::Handle<kx::GameObject> currentStage;
+  int currentStageNum = 0;
+  int currentStageStar = 0;
+  int currentChapter = 0;
+  bool currentStageFirstClear = false;
+  std::vector<int> TryBallSkin;
+  std::vector<int> TryButtonSkin;
+  std::vector<int> TryTrailingSkin;
+
+ private:
+  int LevelsPerUnit() const;
+  void CloneCurrentStage();
+};

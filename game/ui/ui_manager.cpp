@@ -1,0 +1,126 @@
+#include "game/ui/ui_manager.h"
+
+#include "engine/resources/resources.h"
+#include "engine/resources/template.h"
+#include "game/core/user_data_manager.h"
+
+void UIManager::OnCreate() {
+  // One scene for the whole run: nothing to keep alive across scene loads.
+  uIObjectsPool.clear();
+  if (kx::Resources* resources = scene().Get<kx::Resources>()) {
+    uIObjects = resources->LoadTemplates("UI");
+  }
+}
+
+void UIManager::OnFirstTick() {
+  if (UserDataManager* data = UserDataManager::Instance()) themeId = data->themeId;
+}
+
+void UIManager::OnTick() {
+  if (!UILocked) return;
+  ftick += time().deltaTime;
+  if (ftick >= Tick) {
+    UILocked = false;
+    ftick = 0;
+  }
+}
+
+std::string UIManager::TemplatePrefix(const std::string& className) const {
+  return className + "_" + std::to_string(themeId);
+}
+
+kx::GameObject* UIManager::OpenPanel(const std::string& className) {
+  std::erase_if(uIObjectsPool, [](const kx::Handle<kx::GameObject>& p) { return !p; });
+  const std::string prefix = TemplatePrefix(className);
+  for (std::size_t i = 0; i < uIObjectsPool.size(); ++i) {
+    kx::GameObject* panel = uIObjectsPool[i].get();
+    if (!panel->name().starts_with(prefix)) continue;
+    panel->transform().SetAsLastSibling();
+    uIObjectsPool.erase(uIObjectsPool.begin() + static_cast<std::ptrdiff_t>(i));
+    uIObjectsPool.push_back(panel);
+    return panel;
+  }
+  for (const auto& t : uIObjects) {
+    if (!t->name().starts_with(prefix)) continue;
+    kx::GameObject* panel = kx::Instantiate(scene(), *t, &transform());
+    panel->SetName(t->name());
+    uIObjectsPool.push_back(panel);
+    return panel;
+  }
+  return nullptr;
+}
+
+void UIManager::ClosePanels(const std::string& className) {
+  std::erase_if(uIObjectsPool, [&](const kx::Handle<kx::GameObject>& p) {
+    if (!p) return true;
+    if (!p->name().starts_with(className)) return false;
+    scene().Destroy(*p);
+    return true;
+  });
+}
+
+bool UIManager::IsOpenedByName(const std::string& className) const {
+  for (const auto& p : uIObjectsPool) {
+    if (p && p->name().starts_with(className)) return true;
+  }
+  return false;
+}
+
+kx::GameObject* UIManager::FindByPrefix(const std::string& prefix) const {
+  for (auto it = uIObjectsPool.rbegin(); it != uIObjectsPool.rend(); ++it) {
+    if (*it && (*it)->name().starts_with(prefix)) return it->get();
+  }
+  return nullptr;
+}
+
+kx::GameObject* UIManager::FindCurrentUI() const {
+  for (auto it = uIObjectsPool.rbegin(); it != uIObjectsPool.rend(); ++it) {
+    if (*it) return it->get();
+  }
+  return nullptr;
+}
+
+bool UIManager::LockUI(float tick) {
+  if (UILocked) return true;
+  Tick = tick;
+  ftick = 0;
+  UILocked = true;
+  return false;
+}
+
+void UIManager::SetBanner(EMatchType type, kx::Transform* banner) {
+  if (!banner) return;
+  kx::GameObject* canvas =
+      type == EMatchType::width ? Canvas_Top_WidthMatch.get() : Canvas_Top_HeightMatch.get();
+  if (!canvas) return;
+  banner->SetParent(&canvas->transform(), true);
+  banner->SetAsLastSibling();
+  banner->localScale = {1, 1, 1};
+}
+
+kx::Coroutine UIManager::DelayOpen(std::string className, float delay) {
+  co_await kx::WaitForSeconds(delay);
+  OpenPanel(className);
+}
+
+kx::Coroutine UIManager::DelayClose(std::string className, float delay) {
+  co_await kx::WaitForSeconds(delay);
+  ClosePanels(className);
+}
+
+void UIManager::VisitFields(kx::FieldVisitor& v) {
+  v("uIObjectsPool", uIObjectsPool);
+  v("SelectStageIndex", SelectStageIndex);
+  v("levelsPerUnit", levelsPerUnit);
+  v("Canvas_Top_HeightMatch", Canvas_Top_HeightMatch);
+  v("Canvas_Top_WidthMatch", Canvas_Top_WidthMatch);
+  v("ftick", ftick);
+  v("Tick", Tick);
+  v("UILocked", UILocked);
+  v("themeId", themeId);
+  v.Op("LockUI", this, &UIManager::LockUI);
+  v.Op("Open", this, &UIManager::OpenByName);
+  v.Op("Close", this, &UIManager::CloseByName);
+  v.Op("IsOpened", this, &UIManager::IsOpenedByName);
+  v.Op("FindCurrentUI", this, &UIManager::FindCurrentUI);
+}

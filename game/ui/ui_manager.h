@@ -1,0 +1,95 @@
+#pragma once
+// The panel manager: opens panels from the templates under "UI" for the current theme, keeps
+// the open ones in order (the last is on top), runs the delayed screen changes and owns the
+// click lock.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/component_registry.h"
+#include "game/core/mono_singleton.h"
+
+namespace kx {
+class Template;
+}
+
+enum class EMatchType { height = 0, width = 1 };
+
+class UIManager : public MonoSingleton<UIManager> {
+ public:
+  void OnCreate() override;
+  void OnFirstTick() override;
+  void OnTick() override;
+  void VisitFields(kx::FieldVisitor& v) override;
+
+  /// Opens at once (or brings an open one to the top); none when no template matches.
+  template <class T>
+  T* Open() {
+    kx::GameObject* panel = OpenPanel(PanelName<T>());
+    return panel ? panel->GetComponent<T>() : nullptr;
+  }
+  template <class T>
+  void OpenUI() {
+    DelayOpenUI<T>(0.4f);
+  }
+  template <class T>
+  void DelayOpenUI(float delay) {
+    StartCoroutine(DelayOpen(PanelName<T>(), delay));
+  }
+  template <class T>
+  void Close() {
+    ClosePanels(PanelName<T>());
+  }
+  template <class T>
+  void CloseUI() {
+    DelayCloseUI<T>(0.4f);
+  }
+  template <class T>
+  void DelayCloseUI(float delay) {
+    StartCoroutine(DelayClose(PanelName<T>(), delay));
+  }
+  template <class T>
+  bool IsOpened() const {
+    return IsOpenedByName(PanelName<T>());
+  }
+  template <class T>
+  T* FindUI() const {
+    kx::GameObject* panel = FindByPrefix(TemplatePrefix(PanelName<T>()));
+    return panel ? panel->GetComponent<T>() : nullptr;
+  }
+
+  kx::GameObject* FindCurrentUI() const;
+  /// Takes the click lock for `tick` seconds; true when it was already held (drop the action).
+  bool LockUI(float tick);
+  void SetBanner(EMatchType type, kx::Transform* banner);
+
+  // The same operations by panel class name, for the automation driver.
+  bool OpenByName(const std::string& className) { return OpenPanel(className) != nullptr; }
+  void CloseByName(const std::string& className) { ClosePanels(className); }
+  bool IsOpenedByName(const std::string& className) const;
+
+  std::vector<std::shared_ptr<const kx::Template>> uIObjects;
+  std::vector<kx::Handle<kx::GameObject>> uIObjectsPool;
+  int SelectStageIndex = 1;
+  int levelsPerUnit = 10;
+  kx::Handle<kx::GameObject> Canvas_Top_HeightMatch;
+  kx::Handle<kx::GameObject> Canvas_Top_WidthMatch;
+  float ftick = 0;
+  float Tick = 0.4f;
+  bool UILocked = false;
+  int themeId = 0;
+
+ private:
+  template <class T>
+  static std::string PanelName() {
+    return std::string(kx::ComponentRegistry::NameOf(std::type_index(typeid(T))));
+  }
+  std::string TemplatePrefix(const std::string& className) const;
+  kx::GameObject* OpenPanel(const std::string& className);
+  void ClosePanels(const std::string& className);
+  kx::GameObject* FindByPrefix(const std::string& prefix) const;
+  kx::Coroutine DelayOpen(std::string className, float delay);
+  kx::Coroutine DelayClose(std::string className, float delay);
+};
