@@ -1,0 +1,86 @@
+#include "engine/audio/recording_audio_backend.h"
+
+#include <cstdio>
+
+namespace kx {
+namespace {
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+}  // namespace
+
+std::string ToString(const AudioEvent& e) {
+  using K = AudioEvent::Kind;
+  switch (e.kind) {
+    case K::PlayMusic:
+      return "music play " + e.clip + (e.loop ? " loop" : " once") + " volume " + Number(e.volume);
+    case K::PauseMusic:
+      return "music pause";
+    case K::ResumeMusic:
+      return "music resume";
+    case K::StopMusic:
+      return "music stop";
+    case K::MusicVolume:
+      return "music volume " + Number(e.volume);
+    case K::PlayEffect:
+      return "effect " + e.clip + " volume " + Number(e.volume);
+    case K::StopEffects:
+      return "effects stop";
+  }
+  return "?";
+}
+
+std::vector<std::string> RecordingAudioBackend::Lines() const {
+  std::vector<std::string> out;
+  out.reserve(events_.size());
+  for (const AudioEvent& e : events_) out.push_back(ToString(e));
+  return out;
+}
+
+void RecordingAudioBackend::PlayMusic(const AudioClip& clip, bool loop, float volume) {
+  events_.push_back({AudioEvent::Kind::PlayMusic, clip.path(), volume, loop});
+  musicStarted_ = true;
+  musicPaused_ = false;
+}
+
+void RecordingAudioBackend::PauseMusic() {
+  events_.push_back({AudioEvent::Kind::PauseMusic, {}, 0, false});
+  musicPaused_ = true;
+}
+
+void RecordingAudioBackend::ResumeMusic() {
+  events_.push_back({AudioEvent::Kind::ResumeMusic, {}, 0, false});
+  musicPaused_ = false;
+}
+
+void RecordingAudioBackend::StopMusic() {
+  events_.push_back({AudioEvent::Kind::StopMusic, {}, 0, false});
+  musicStarted_ = false;
+  musicPaused_ = false;
+}
+
+void RecordingAudioBackend::SetMusicVolume(float volume) {
+  events_.push_back({AudioEvent::Kind::MusicVolume, {}, volume, false});
+}
+
+void RecordingAudioBackend::PlayEffect(const AudioClip& clip, float volume) {
+  events_.push_back({AudioEvent::Kind::PlayEffect, clip.path(), volume, false});
+}
+
+void RecordingAudioBackend::StopEffects() {
+  events_.push_back({AudioEvent::Kind::StopEffects, {}, 0, false});
+}
+
+std::shared_ptr<AudioClip> RecordingAudioBackend::MakeClip(std::string path,
+                                                           std::filesystem::path file,
+                                                           const AudioFileInfo& info) {
+  return std::make_shared<AudioClip>(std::move(path), std::move(file), info);
+}
+
+std::unique_ptr<AudioBackend> MakeRecordingAudioBackend() {
+  return std::make_unique<RecordingAudioBackend>();
+}
+
+}  // namespace kx
