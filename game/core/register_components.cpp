@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/core/audio_manager.h"
+#include "game/core/localization.h"
 #include "game/core/msg_manager.h"
 #include "game/core/start_game_manager.h"
 #include "game/core/user_data_manager.h"
@@ -13,6 +14,7 @@
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
+#include "game/ui/text_localization.h"
 #include "game/ui/toturial_panel.h"
 #include "game/ui/ui_manager.h"
 
@@ -33,6 +35,7 @@ void RegisterGameComponents() {
   AddService<CameraController>("CameraController");
   AddService<ControllerManager>("ControllerManager");
   AddService<GlobalSingleton>("GlobalSingleton");
+  AddService<Localization>("Localization");
   AddService<MainBallController>("MainBallController");
   AddService<MainWallController>("MainWallController");
   AddService<MsgManager>("MsgManager");
@@ -45,6 +48,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");
+  ComponentRegistry::Add<TextLocalization>("TextLocalization");
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
   // Stage elements.
 }
