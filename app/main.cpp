@@ -1,6 +1,8 @@
 // korvalix: the command line, the boot and the loop.
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +11,7 @@
 
 #include "engine/app/automation.h"
 #include "engine/app/engine_commands.h"
+#include "engine/app/window.h"
 #include "engine/base/log.h"
 #include "engine/storage/data_dir.h"
 #include "game/core/automation_commands.h"
@@ -18,6 +21,9 @@ namespace {
 
 struct CommandLine {
   BootOptions boot;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  int stage = 0;
   bool automation = false;
   float frameDt = 1.0f / 60.0f;
   long frames = 600;
@@ -25,9 +31,10 @@ struct CommandLine {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: korvalix [--headless] [--automation] [--data-dir DIR] [--content DIR]\n"
-               "                [--seed N] [--frame-dt S] [--frames N] [--screen WxH]\n"
-               "                [--language en|zh_hant] [--settings FILE]\n");
+               "usage: korvalix [--window WxH] [--stage N] [--data-dir DIR] [--content DIR]\n"
+               "                [--language en|zh_hant] [--settings FILE]\n"
+               "       korvalix --headless [--automation] [--frames N] [--seed N]\n"
+               "                [--frame-dt S] [--screen WxH] [...]\n");
 }
 
 template <class T>
@@ -45,10 +52,16 @@ bool ParseScreen(std::string_view text, int& w, int& h) {
 bool Parse(int argc, char** argv, CommandLine& cl) {
   std::string dataDir, settingsFile;
   cl.boot.contentDir = KX_DEFAULT_CONTENT_DIR;
+  cl.boot.headless = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string_view { return i + 1 < argc ? argv[++i] : ""; };
     if (arg == "--headless") cl.boot.headless = true;
+    else if (arg == "--window") {
+      if (!ParseScreen(value(), cl.windowWidth, cl.windowHeight)) return false;
+    } else if (arg == "--stage") {
+      if (!ParseNumber(value(), cl.stage) || cl.stage < 1) return false;
+    }
     else if (arg == "--automation") cl.automation = true;
     else if (arg == "--data-dir") dataDir = value();
     else if (arg == "--content") cl.boot.contentDir = std::string(value());
@@ -75,6 +88,47 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
   return true;
 }
 
+// {"cmd":"screenshot","path":"FILE.png"}: the current frame, drawn off screen.
+void AddScreenshotCommand(kx::Automation& automation, GameSession& session,
+                          std::unique_ptr<kx::OffscreenCanvas>& canvas) {
+  automation.AddCommand("screenshot", [&session, &canvas](const nlohmann::json& cmd) {
+    if (!cmd.contains("path") || !cmd["path"].is_string()) {
+      return kx::AutomationError("\"path\" must be the PNG file to write");
+    }
+    std::string error;
+    if (!canvas) {
+      canvas = std::make_unique<kx::OffscreenCanvas>();
+      const BootOptions& o = session.options();
+      if (!canvas->Open(o.screenWidth, o.screenHeight, *session.scene().Get<kx::Resources>(),
+                        &o.settings, error)) {
+        canvas.reset();
+        return kx::AutomationError("cannot draw off screen: " + error);
+      }
+    }
+    if (!canvas->Screenshot(session.scene(), cmd["path"].get<std::string>(), error)) {
+      return kx::AutomationError("cannot write the screenshot: " + error);
+    }
+    return kx::AutomationOk();
+  });
+}
+
+int RunWindow(const CommandLine& cl, GameSession& session) {
+  kx::GameWindow window;
+  if (!window.Open(cl.windowWidth, cl.windowHeight, *session.scene().Get<kx::Resources>(),
+                   &cl.boot.settings)) {
+    std::fprintf(stderr, "korvalix: no window could be opened; try --headless\n");
+    return 1;
+  }
+  for (;;) {
+    const kx::DeviceInput in = window.Poll();
+    if (in.quit) break;
+    // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
+    session.RunFrame(std::min(0.25f, window.FrameSeconds()));
+    window.Present(session.scene());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,13 +137,21 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  if (cl.automation && !cl.boot.headless) {
+    std::fprintf(stderr, "korvalix: --automation needs --headless\n");
+    return 2;
+  }
   GameSession session(cl.boot);
   if (!session.Boot()) return 1;
+  if (cl.stage > 0) session.StartStageDirectly(cl.stage);
+  if (!cl.boot.headless) return RunWindow(cl, session);
 
   if (cl.automation) {
     kx::Automation automation;
+    std::unique_ptr<kx::OffscreenCanvas> canvas;
     kx::AddEngineCommands(automation, session.scene(), &session.store(), cl.frameDt);
     AddGameCommands(automation, session);
+    AddScreenshotCommand(automation, session, canvas);
     return automation.Run(std::cin, std::cout);
   }
   for (long i = 0; i < cl.frames; ++i) session.RunFrame(cl.frameDt);

@@ -1,8 +1,15 @@
 #include "game/core/game_session.h"
 
+#include "engine/app/engine_components.h"
 #include "engine/base/log.h"
+#include "engine/render/sprite.h"
+#include "engine/tween/tweens.h"
 #include "engine/resources/template.h"
 #include "game/core/register_components.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/main_panel.h"
+#include "game/ui/toturial_panel.h"
+#include "game/ui/ui_manager.h"
 
 GameSession::GameSession(BootOptions options)
     : options_(std::move(options)),
@@ -10,6 +17,7 @@ GameSession::GameSession(BootOptions options)
       store_(kx::KeyValueStore::Open(options_.dataDir)),
       analytics_(options_.dataDir / "analytics.jsonl"),
       scene_(std::make_unique<kx::Scene>()) {
+  kx::RegisterEngineComponents();
   RegisterGameComponents();
   kx::Scene& scene = *scene_;
   kx::Scene::SetCurrent(&scene);
@@ -20,6 +28,9 @@ GameSession::GameSession(BootOptions options)
   scene.Provide(&options_.settings);
   scene.Provide(&brightness_);
   scene.Provide(&analytics_);
+  // Systems run in the order added: input first, tweens late in the frame.
+  scene.AddSystem<kx::Tweens>();
+  scene.AddSystem<kx::SpriteLibrary>(resources_);
 }
 
 GameSession::~GameSession() {
@@ -36,4 +47,16 @@ bool GameSession::Boot() {
   }
   kx::Instantiate(*scene_, *main);
   return true;
+}
+
+void GameSession::StartStageDirectly(int n) {
+  RunFrame(0);
+  StageManager* stages = StageManager::Instance();
+  if (!stages) return;
+  if (stages->currentStage) stages->GameExit();
+  if (UIManager* ui = UIManager::Instance()) {
+    ui->Close<ToturialPanel>();
+    ui->Close<MainPanel>();
+  }
+  stages->GameStart(n);
 }

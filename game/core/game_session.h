@@ -37,6 +37,9 @@ class GameSession {
   /// the first frame. False when the scene template cannot be loaded.
   bool Boot();
   void RunFrame(float dt) { scene_->RunFrame(dt); }
+  /// For level designers: runs the start-up frame, then plays stage `n` at once, whatever
+  /// the start-up chose.
+  void StartStageDirectly(int n);
 
   kx::Scene& scene() { return *scene_; }
   kx::KeyValueStore& store() { return *store_; }

@@ -1,0 +1,256 @@
+#include "engine/app/scene_painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/app/settings.h"
+#include "engine/base/log.h"
+#include "engine/render/brightness.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+
+namespace kx {
+
+namespace {
+
+// Fonts that cover Traditional Chinese, in order of preference: (path, face index).
+constexpr std::pair<const char*, int> kFontCandidates[] = {
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 3},  // face 3: TC
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 3},
+    {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
+};
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct Drawable {
+  int order;
+  const SpriteRenderer* sprite;
+  const ParticleEffect* particles;
+};
+
+}  // namespace
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, Resources& resources, const Settings* settings,
+                           int width, int height)
+    : renderer_(renderer), resources_(resources), width_(width), height_(height) {
+  if (settings && settings->Has("font")) {
+    fontPath_ = settings->Get("font");
+    fontIndex_ = std::atoi(settings->Get("font_index", "0").c_str());
+  } else {
+    for (const auto& [path, index] : kFontCandidates) {
+      std::error_code ec;
+      if (std::filesystem::exists(path, ec)) {
+        fontPath_ = path;
+        fontIndex_ = index;
+        break;
+      }
+    }
+  }
+}
+
+ScenePainter::~ScenePainter() {
+  for (auto& [path, texture] : textures_) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  if (dot_) SDL_DestroyTexture(dot_);
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+}
+
+SDL_Texture* ScenePainter::Texture(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it != textures_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  const std::string file = resources_.FileOf(path, ".png").string();
+  if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+  }
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  else log::Error("cannot draw " + file + ": " + SDL_GetError());
+  textures_[path] = texture;
+  return texture;
+}
+
+// A soft round dot for particles, made once.
+SDL_Texture* ScenePainter::WhiteDot() {
+  if (dot_) return dot_;
+  constexpr int kSize = 32;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f);
+      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, Byte(a));
+    }
+  }
+  dot_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (dot_) SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+  return dot_;
+}
+
+TTF_Font* ScenePainter::Font(int pixelSize) {
+  if (fontFailed_) return nullptr;
+  auto it = fonts_.find(pixelSize);
+  if (it != fonts_.end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    log::Error(std::string("text cannot be drawn: ") + TTF_GetError());
+    fontFailed_ = true;
+    return nullptr;
+  }
+  TTF_Font* font = fontPath_.empty()
+                       ? nullptr
+                       : TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, fontIndex_);
+  if (!font) {
+    log::Error("no font for labels (" + (fontPath_.empty() ? std::string("none found") : fontPath_) +
+               "); set \"font\" in the settings");
+    fontFailed_ = true;
+    return nullptr;
+  }
+  fonts_[pixelSize] = font;
+  return font;
+}
+
+void ScenePainter::Paint(Scene& scene) {
+  SDL_SetRenderDrawColor(renderer_, 0xF4, 0xED, 0xE0, 0xFF);
+  SDL_RenderClear(renderer_);
+  PaintCanvases(scene, true);
+  PaintStage(scene);
+  // The brightness filter darkens the stage; the interface stays readable on top of it.
+  const Brightness* brightness = scene.Get<Brightness>();
+  const float factor = brightness ? std::clamp(brightness->factor, 0.0f, 1.0f) : 1.0f;
+  if (factor < 1.0f) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Byte(1.0f - factor));
+    SDL_RenderFillRect(renderer_, nullptr);
+  }
+  PaintCanvases(scene, false);
+}
+
+void ScenePainter::PaintStage(Scene& scene) {
+  std::vector<Drawable> drawables;
+  for (Transform* root : scene.rootTransforms()) {
+    for (SpriteRenderer* s : root->gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+      if (s->Draws()) drawables.push_back({s->sortingOrder, s, nullptr});
+    }
+    for (ParticleEffect* p : root->gameObject().GetComponentsInChildren<ParticleEffect>()) {
+      if (p->isActiveAndEnabled() && p->particleCount() > 0) {
+        drawables.push_back({p->sortingOrder, nullptr, p});
+      }
+    }
+  }
+  std::stable_sort(drawables.begin(), drawables.end(),
+                   [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
+
+  const float ppu = static_cast<float>(height_) / (2.0f * halfHeight_);
+  auto toScreen = [&](Vec2 w) {
+    return SDL_FPoint{width_ * 0.5f + w.x * ppu, height_ * 0.5f - w.y * ppu};
+  };
+  for (const Drawable& d : drawables) {
+    if (d.sprite) {
+      SDL_Texture* texture = Texture(d.sprite->sprite().path());
+      if (!texture) continue;
+      const Transform& t = d.sprite->transform();
+      const Vec3 scale = t.lossyScale();
+      const Vec2 size = d.sprite->DrawSize();
+      const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
+      const SDL_FPoint c = toScreen(t.position().xy());
+      const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+      const Color col = d.sprite->color;
+      SDL_SetTextureColorMod(texture, Byte(col.r), Byte(col.g), Byte(col.b));
+      SDL_SetTextureAlphaMod(texture, Byte(col.a));
+      int flip = SDL_FLIP_NONE;
+      if (d.sprite->flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+      if (d.sprite->flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -t.rotation(), nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    } else if (SDL_Texture* dot = WhiteDot()) {
+      for (const Particle& p : d.particles->particles()) {
+        const float s = p.size * ppu;
+        const SDL_FPoint c = toScreen(p.position.xy());
+        const SDL_FRect dst{c.x - s / 2, c.y - s / 2, s, s};
+        SDL_SetTextureColorMod(dot, Byte(p.color.r), Byte(p.color.g), Byte(p.color.b));
+        SDL_SetTextureAlphaMod(dot, Byte(p.color.a));
+        SDL_RenderCopyF(renderer_, dot, nullptr, &dst);
+      }
+    }
+  }
+}
+
+void ScenePainter::PaintCanvases(Scene& scene, bool backgrounds) {
+  std::vector<Canvas*> canvases;
+  for (Transform* root : scene.rootTransforms()) {
+    for (Canvas* c : root->gameObject().GetComponentsInChildren<Canvas>()) {
+      if ((c->sortingOrder < 0) == backgrounds) canvases.push_back(c);
+    }
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  // Reference pixels to screen pixels: the canvas matches the screen height.
+  const float k = static_cast<float>(height_) / Canvas::kReferenceHeight;
+  for (Canvas* canvas : canvases) {
+    const Affine2 toCanvas = canvas->transform().worldToLocal();
+    auto place = [&](const Transform& t) {
+      const Vec3 p = toCanvas.Apply(t.position());
+      return SDL_FPoint{width_ * 0.5f + p.x * k, height_ * 0.5f - p.y * k};
+    };
+    canvas->gameObject().ForEachInTree([&](Component& c) {
+      if (!c.isActiveAndEnabled()) return;
+      if (auto* image = dynamic_cast<Image*>(&c)) {
+        SDL_Texture* texture = image->sprite.empty() ? nullptr : Texture(image->sprite);
+        if (!texture) return;
+        Vec2 size = image->size;
+        if (size.x <= 0 || size.y <= 0) {
+          int tw = 0, th = 0;
+          SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+          size = {static_cast<float>(tw), static_cast<float>(th)};
+        }
+        const Vec3 scale = image->transform().lossyScale();
+        const float w = size.x * scale.x * k, h = size.y * scale.y * k;
+        const SDL_FPoint at = place(image->transform());
+        const SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
+        SDL_SetTextureColorMod(texture, Byte(image->color.r), Byte(image->color.g),
+                               Byte(image->color.b));
+        SDL_SetTextureAlphaMod(texture, Byte(image->color.a));
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -image->transform().rotation(),
+                          nullptr, SDL_FLIP_NONE);
+      } else if (auto* label = dynamic_cast<Label*>(&c)) {
+        if (label->text.empty()) return;
+        TTF_Font* font = Font(std::max(1, static_cast<int>(label->fontSize * k + 0.5f)));
+        if (!font) return;
+        const SDL_Color color{Byte(label->color.r), Byte(label->color.g), Byte(label->color.b),
+                              Byte(label->color.a)};
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, label->text.c_str(), color, 0);
+        if (!s) return;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+        const SDL_FPoint at = place(label->transform());
+        // The label's point is the anchor named by its alignment.
+        const int a = static_cast<int>(label->alignment);
+        const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
+        const SDL_FRect dst{at.x - ax * s->w, at.y - ay * s->h, static_cast<float>(s->w),
+                            static_cast<float>(s->h)};
+        if (texture) {
+          SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+          SDL_DestroyTexture(texture);
+        }
+        SDL_FreeSurface(s);
+      }
+    });
+  }
+}
+
+}  // namespace kx

@@ -1,0 +1,54 @@
+#pragma once
+// Draws a scene with SDL2: the stage through the stage camera (sprites and particle effects
+// by sorting order, with colour, alpha, rotation and scale), then the brightness filter over
+// the whole picture, then the UI canvases. Works on a window's renderer and on a software
+// renderer over a surface (headless screenshots) alike.
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace kx {
+
+class Scene;
+class Resources;
+class Settings;
+
+class ScenePainter {
+ public:
+  /// `width` × `height` is the renderer's output in screen pixels.
+  ScenePainter(SDL_Renderer* renderer, Resources& resources, const Settings* settings, int width,
+               int height);
+  ~ScenePainter();
+  ScenePainter(const ScenePainter&) = delete;
+  ScenePainter& operator=(const ScenePainter&) = delete;
+
+  /// World units from the centre of the screen to its top edge.
+  void SetStageHalfHeight(float units) { halfHeight_ = units; }
+  void Paint(Scene& scene);
+
+ private:
+  SDL_Texture* Texture(const std::string& path);
+  SDL_Texture* WhiteDot();
+  TTF_Font* Font(int pixelSize);
+  void PaintStage(Scene& scene);
+  /// Canvases with a negative sorting order are backgrounds, drawn before the stage.
+  void PaintCanvases(Scene& scene, bool backgrounds);
+
+  SDL_Renderer* renderer_;
+  Resources& resources_;
+  std::string fontPath_;
+  int fontIndex_ = 0;
+  int width_, height_;
+  float halfHeight_ = 9.6f;
+  std::map<std::string, SDL_Texture*> textures_;  // null for images that failed
+  SDL_Texture* dot_ = nullptr;
+  std::map<int, TTF_Font*> fonts_;
+  bool fontFailed_ = false;
+};
+
+}  // namespace kx

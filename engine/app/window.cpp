@@ -1,0 +1,183 @@
+#include "engine/app/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/log.h"
+#include "engine/ui/canvas.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int kLogicalWidth = static_cast<int>(Canvas::kReferenceWidth);
+constexpr int kLogicalHeight = static_cast<int>(Canvas::kReferenceHeight);
+
+bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path, std::string& error) {
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) return error = SDL_GetError(), false;
+  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                 shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) error = SDL_GetError();
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace
+
+GameWindow::~GameWindow() {
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameWindow::Open(int width, int height, Resources& resources, const Settings* settings) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Error(std::string("no display for the game window: ") + SDL_GetError());
+    return false;
+  }
+  window_ = SDL_CreateWindow("Korvalix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    log::Error(std::string("cannot open the game window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                 "); drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    log::Error(std::string("cannot draw in the game window: ") + SDL_GetError());
+    return false;
+  }
+  // The picture is always 1080 × 1920; SDL scales and letterboxes it into the window.
+  SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  painter_ = std::make_unique<ScenePainter>(renderer_, resources, settings, kLogicalWidth,
+                                            kLogicalHeight);
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+float GameWindow::FrameSeconds() {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double seconds = static_cast<double>(now - lastCounter_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  return static_cast<float>(seconds);
+}
+
+DeviceInput GameWindow::Poll() {
+  DeviceInput in = held_;
+  in.pointerDown = in.pointerUp = in.backDown = false;
+  auto toPicture = [](float x, float y) {
+    return Vec2{x, static_cast<float>(kLogicalHeight) - y};
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: in.quit = true; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          in.pointerDown = in.pointerHeld = true;
+          in.pointer = toPicture(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          in.pointerUp = true;
+          in.pointerHeld = false;
+          in.pointer = toPicture(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          in.pointer = toPicture(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Touch positions are 0..1 of the window; map them through the letterbox.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer_, static_cast<int>(e.tfinger.x * ww),
+                                  static_cast<int>(e.tfinger.y * wh), &lx, &ly);
+        in.pointer = toPicture(lx, ly);
+        if (e.type == SDL_FINGERDOWN) in.pointerDown = in.pointerHeld = true;
+        if (e.type == SDL_FINGERUP) {
+          in.pointerUp = true;
+          in.pointerHeld = false;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK:
+            if (down && !e.key.repeat) in.backDown = true;
+            break;
+          case SDLK_LSHIFT:
+          case SDLK_RSHIFT: in.shift = down; break;
+          case SDLK_LEFT: in.leftKey = down; break;
+          case SDLK_RIGHT: in.rightKey = down; break;
+          default: break;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  held_ = in;
+  return in;
+}
+
+void GameWindow::Present(Scene& scene) {
+  painter_->Paint(scene);
+  SDL_RenderPresent(renderer_);
+}
+
+bool GameWindow::Screenshot(const std::string& path, std::string& error) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return SavePng(renderer_, w, h, path, error);
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool OffscreenCanvas::Open(int width, int height, Resources& resources, const Settings* settings,
+                           std::string& error) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    error = std::string("no software renderer: ") + SDL_GetError();
+    return false;
+  }
+  painter_ = std::make_unique<ScenePainter>(renderer_, resources, settings, width, height);
+  return true;
+}
+
+bool OffscreenCanvas::Screenshot(Scene& scene, const std::string& path, std::string& error) {
+  painter_->Paint(scene);
+  SDL_RenderPresent(renderer_);
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kx

@@ -1,0 +1,84 @@
+#pragma once
+// The game window (SDL2): portrait, resizable, the 1080 × 1920 picture letterboxed to 9:16,
+// hardware-accelerated with vsync where available. Also the off-screen canvas that headless
+// runs draw screenshots on.
+
+#include <memory>
+#include <string>
+
+#include "engine/app/scene_painter.h"
+#include "engine/base/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace kx {
+
+class Scene;
+class Resources;
+class Settings;
+
+/// What the devices said during one frame, in screen pixels of the 1080 × 1920 picture with
+/// the origin at the bottom left.
+struct DeviceInput {
+  bool quit = false;
+  bool pointerDown = false;  // pressed this frame
+  bool pointerHeld = false;  // down at the end of the frame
+  bool pointerUp = false;    // released this frame
+  Vec2 pointer;
+  bool backDown = false;  // Escape or the Android back key, this frame
+  bool shift = false;
+  bool leftKey = false;  // arrow keys hold a screen half, for players at a keyboard
+  bool rightKey = false;
+};
+
+class GameWindow {
+ public:
+  GameWindow() = default;
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// Opens the window; false (with a log line) when there is no display.
+  bool Open(int width, int height, Resources& resources, const Settings* settings);
+  /// Reads the events of this frame.
+  DeviceInput Poll();
+  /// Real seconds since the previous call (since Open for the first).
+  float FrameSeconds();
+  /// Draws the scene and shows it (waits for vsync where available).
+  void Present(Scene& scene);
+  /// Writes the last presented picture to a PNG; false with `error` set.
+  bool Screenshot(const std::string& path, std::string& error);
+  ScenePainter& painter() { return *painter_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<ScenePainter> painter_;
+  DeviceInput held_;
+  unsigned long long lastCounter_ = 0;
+};
+
+/// Renders scenes without a window, with SDL's software renderer over a surface.
+class OffscreenCanvas {
+ public:
+  OffscreenCanvas() = default;
+  ~OffscreenCanvas();
+  OffscreenCanvas(const OffscreenCanvas&) = delete;
+  OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
+
+  bool Open(int width, int height, Resources& resources, const Settings* settings,
+            std::string& error);
+  /// Draws `scene` and writes the picture to a PNG.
+  bool Screenshot(Scene& scene, const std::string& path, std::string& error);
+  ScenePainter& painter() { return *painter_; }
+  SDL_Surface* surface() { return surface_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<ScenePainter> painter_;
+};
+
+}  // namespace kx
