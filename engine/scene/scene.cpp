@@ -16,7 +16,9 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
-  // Shut down like a frame end: every object gets its deactivation and destruction hooks.
+  // Shut down like a frame end: every object gets its deactivation and destruction hooks,
+  // those destroyed since the last frame first.
+  FlushDestroyed();
   while (!roots_.empty()) {
     const std::vector<Transform*> roots = roots_;
     for (Transform* root : roots) Destroy(root->gameObject());
@@ -34,6 +36,9 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   GameObject& object = *objects_.back();
   object.transform_.parent_ = parent;
   Attach(object.transform_);
+  // Made under an object destroyed earlier: it is freed with that object, so it is never
+  // alive (a live handle to it would dangle).
+  if (parent && !parent->gameObject().alive()) object.life()->alive = false;
   return object;
 }
 

@@ -68,8 +68,9 @@ class Scene {
   /// First live component of type T on an object active in the hierarchy, in tree order.
   template <class T>
   T* FindObjectOfType() const {
+    // Every candidate: a disabled one must not hide an enabled one later in the same tree.
     for (Transform* root : roots_) {
-      if (T* t = root->gameObject().GetComponentInChildren<T>()) {
+      for (T* t : root->gameObject().GetComponentsInChildren<T>()) {
         if (t->isActiveAndEnabled()) return t;
       }
     }

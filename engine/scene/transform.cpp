@@ -63,6 +63,9 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
+  // A destroyed object stays out of every live list, and nothing live moves under one: the
+  // freeing at the end of the step would take it along.
+  if (!owner_.alive() || (parent && !parent->gameObject().alive())) return;
   for (Transform* p = parent; p; p = p->parent_) {
     if (p == this) return;  // never into our own subtree
   }

@@ -1,0 +1,343 @@
+// The lifecycle of objects and components and the order of a frame, asserted as the journal
+// of hooks the probes saw.
+
+#include <gtest/gtest.h>
+
+#include "engine/resources/template.h"
+#include "tests/engine/scene/probe.h"
+
+namespace kxtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestComponents();
+    Journal().clear();
+    ActionsOff() = false;
+  }
+  void TearDown() override { ActionsOff() = true; }
+  kx::Scene scene;
+};
+
+kx::Coroutine NoteEveryFrame(std::string line) {
+  for (;;) {
+    co_await kx::NextFrame();
+    Note(line);
+  }
+}
+
+TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
+  scene.AddSystem<RecordingSystem>();
+  Probe& a = AddProbe(scene, "a");
+  Probe& s = AddProbe(scene, "s");
+  Probe& f = AddProbe(scene, "f");
+  a.StartCoroutine(NoteEveryFrame("a.sequence"));
+  // Destroyed in the physics step: gone at the end of that step. In the tick: at frame end.
+  a.action = [&](Probe& self, const std::string& hook) {
+    if (hook == "physics") self.scene().Destroy(s.gameObject());
+    if (hook == "tick") self.scene().Destroy(f.gameObject());
+  };
+  Journal().clear();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(Journal(), (Lines{"system.begin", "a.first", "s.first", "f.first", "a.physics",
+                              "f.physics", "system.step", "s.deactivate", "s.destroy", "a.tick",
+                              "a.sequence", "system.late", "f.deactivate", "f.destroy"}));
+}
+
+TEST_F(Lifecycle, FirstTickRunsOnceBeforeTheFirstStepAndTick) {
+  AddProbe(scene, "p");
+  Journal().clear();
+  for (int i = 0; i < 3; ++i) scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(Journal(), (Lines{"p.first", "p.physics", "p.tick", "p.physics", "p.tick", "p.physics",
+                              "p.tick"}));
+}
+
+struct StepCase {
+  float dt;
+  int frames;
+  std::uint64_t steps;
+};
+
+class PhysicsSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(PhysicsSteps, FollowTheGameClock) {
+  const StepCase c = GetParam();
+  ActionsOff() = false;
+  std::uint64_t hooks = 0;
+  kx::Scene scene;
+  Probe& p = AddProbe(scene, "p");
+  p.action = [&](Probe&, const std::string& hook) { hooks += hook == "physics"; };
+  for (int i = 0; i < c.frames; ++i) scene.RunFrame(c.dt);
+  EXPECT_EQ(scene.time().stepCount, c.steps);
+  EXPECT_EQ(hooks, c.steps);
+  EXPECT_EQ(scene.time().frameCount, static_cast<std::uint64_t>(c.frames));
+  EXPECT_NEAR(scene.time().time, c.dt * c.frames, 1e-4);
+}
+
+// 60 frames of 1/60 s are one second: 50 steps of 0.02 s. A long frame runs at most 8 steps.
+INSTANTIATE_TEST_SUITE_P(Frames, PhysicsSteps,
+                         ::testing::Values(StepCase{1.0f / 60, 60, 50}, StepCase{0.02f, 50, 50},
+                                           StepCase{1.0f / 30, 30, 50}, StepCase{0.05f, 20, 50},
+                                           StepCase{0.25f, 4, 32}));
+
+TEST_F(Lifecycle, InstantiationRunsCreateParentFirstWithEveryFieldSet) {
+  const kx::Template tree("inline", nlohmann::json::parse(R"({
+    "name": "Root",
+    "components": [{"type": "TestProbe", "tag": "root", "peer": "Child/Grand"}],
+    "children": [{
+      "name": "Child",
+      "components": [{"type": "TestProbe", "tag": "child", "peer": "."}],
+      "children": [{"name": "Grand",
+                    "components": [{"type": "TestProbe", "tag": "grand", "peer": "#0"}]}]
+    }]})"));
+  kx::GameObject* root = kx::Instantiate(scene, tree);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Journal(), (Lines{"root.create:Grand", "root.activate", "child.create:Root",
+                              "child.activate", "grand.create:Child", "grand.activate"}));
+}
+
+TEST_F(Lifecycle, SetActiveRunsTheHooksOfTheSubtree) {
+  Probe& p = AddProbe(scene, "p");
+  Probe& c = AddProbe(scene, "c", &p.transform());
+  kx::GameObject& g = scene.CreateObject("g", &c.transform());
+  g.SetActive(false);
+  g.AddComponent<Probe>("g");
+  EXPECT_EQ(JournalOf("create"), (Lines{"p.create", "c.create"}));
+
+  Journal().clear();
+  p.gameObject().SetActive(false);
+  EXPECT_EQ(Journal(), (Lines{"p.deactivate", "c.deactivate"}));
+  EXPECT_TRUE(c.gameObject().activeSelf());
+  EXPECT_FALSE(c.isActiveAndEnabled());
+
+  Journal().clear();
+  p.gameObject().SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"p.activate", "c.activate"}));
+
+  Journal().clear();
+  g.SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"g.create", "g.activate"}));
+
+  Journal().clear();
+  c.SetEnabled(false);
+  p.gameObject().SetActive(false);
+  EXPECT_EQ(Journal(), (Lines{"c.deactivate", "p.deactivate", "g.deactivate"}));
+}
+
+TEST_F(Lifecycle, ComponentThatDeactivatesItsObjectKeepsTheOthersInactive) {
+  kx::GameObject& o = scene.CreateObject("o");
+  o.SetActive(false);
+  Probe& a = o.AddComponent<Probe>("a");
+  Probe& b = o.AddComponent<Probe>("b");
+  a.action = [](Probe& self, const std::string& hook) {
+    if (hook == "activate") self.gameObject().SetActive(false);
+  };
+  o.SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"a.create", "a.activate", "a.deactivate"}));
+  EXPECT_FALSE(b.isActiveAndEnabled());
+
+  // Once the first component lets it be, both come up, once each.
+  a.action = nullptr;
+  Journal().clear();
+  o.SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"a.activate", "b.create", "b.activate"}));
+}
+
+TEST_F(Lifecycle, ChildThatDestroysItselfAtCreationDoesNotHideItsSibling) {
+  kx::GameObject& root = scene.CreateObjectForBuild("root", nullptr);
+  kx::GameObject& first = scene.CreateObjectForBuild("first", &root.transform());
+  kx::GameObject& second = scene.CreateObjectForBuild("second", &root.transform());
+  first.AddComponent<Probe>("first").action = [](Probe& self, const std::string& hook) {
+    if (hook == "create") self.scene().Destroy(self.gameObject());
+  };
+  second.AddComponent<Probe>("second");
+  scene.FinishBuild(root);
+  EXPECT_EQ(Journal(), (Lines{"first.create", "second.create", "second.activate"}));
+}
+
+TEST_F(Lifecycle, ComponentAddedMidFrameStartsNextFrame) {
+  Probe& a = AddProbe(scene, "a");
+  bool added = false;
+  a.action = [&](Probe& self, const std::string& hook) {
+    if (added) return;
+    if (hook == "physics") self.gameObject().AddComponent<Probe>("mid");
+    if (hook == "tick") {
+      self.gameObject().AddComponent<Probe>("late");
+      added = true;
+    }
+  };
+  Journal().clear();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(Journal(), (Lines{"a.first", "a.physics", "mid.create", "mid.activate", "a.tick",
+                              "late.create", "late.activate"}));
+  Journal().clear();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(Journal(), (Lines{"mid.first", "late.first", "a.physics", "mid.physics", "late.physics",
+                              "a.tick", "mid.tick", "late.tick"}));
+}
+
+TEST_F(Lifecycle, LowerExecutionOrderRunsFirstInEveryPhase) {
+  kx::GameObject& o = scene.CreateObject("o");
+  o.AddComponent<OrderedProbe<5>>("five");
+  o.AddComponent<OrderedProbe<0>>("zero");
+  o.AddComponent<OrderedProbe<-1>>("minus");
+  scene.CreateObject("other").AddComponent<OrderedProbe<0>>("zero2");
+  scene.RunFrame(kx::Time::kFixedStep);
+  for (const std::string hook : {"first", "physics", "tick"}) {
+    EXPECT_EQ(JournalOf(hook),
+              (Lines{"minus." + hook, "zero." + hook, "zero2." + hook, "five." + hook}))
+        << hook;
+  }
+}
+
+TEST_F(Lifecycle, DestroyMarksAtOnceAndRunsHooksChildrenFirstAtFrameEnd) {
+  Probe& a = AddProbe(scene, "a");
+  Probe& x = AddProbe(scene, "x");
+  Probe& y = AddProbe(scene, "y", &x.transform());
+  x.gameObject().AddComponent<Marker>();
+  const kx::Handle<kx::GameObject> hx = &x.gameObject();
+  const kx::Handle<Probe> hy = &y;
+  const int live = LiveProbes();
+  bool done = false;
+  a.action = [&](Probe& self, const std::string& hook) {
+    if (hook != "tick" || done) return;
+    done = true;
+    self.scene().Destroy(hx.get());
+    EXPECT_FALSE(hx);
+    EXPECT_FALSE(hy);
+    EXPECT_FALSE(hy.get());
+    EXPECT_EQ(self.scene().Find("x"), nullptr);
+    EXPECT_EQ(self.scene().FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(LiveProbes(), live);  // marked, not yet freed
+    Note("destroyed");
+  };
+  Journal().clear();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(Journal(),
+            (Lines{"a.first", "x.first", "y.first", "a.physics", "x.physics", "y.physics", "a.tick",
+                   "destroyed", "y.deactivate", "y.destroy", "x.deactivate", "x.destroy"}));
+  EXPECT_EQ(LiveProbes(), live - 2);
+  EXPECT_FALSE(hx);
+}
+
+TEST_F(Lifecycle, StageDestroyedAndRecreatedInTheSameTick) {
+  Probe& director = AddProbe(scene, "director");
+  kx::GameObject& stage = scene.CreateObject("Stage");
+  stage.AddComponent<Marker>();
+  stage.AddComponent<Probe>("old");
+  kx::Handle<kx::GameObject> next;
+  director.action = [&](Probe& self, const std::string& hook) {
+    if (hook != "tick" || next) return;
+    kx::Scene& s = self.scene();
+    s.Destroy(s.Find("Stage"));
+    kx::GameObject& fresh = s.CreateObject("Stage");
+    fresh.AddComponent<Marker>();
+    fresh.AddComponent<Probe>("new");
+    next = &fresh;
+    EXPECT_EQ(s.Find("Stage"), &fresh);
+    ASSERT_NE(s.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(&s.FindObjectOfType<Marker>()->gameObject(), &fresh);
+  };
+  scene.RunFrame(kx::Time::kFixedStep);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(scene.Find("Stage"), next.get());
+  EXPECT_EQ(JournalOf("destroy"), Lines{"old.destroy"});
+  Journal().clear();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(JournalOf("first"), Lines{"new.first"});
+}
+
+TEST_F(Lifecycle, QueriesSkipDisabledInactiveAndDestroyed) {
+  kx::GameObject& root = scene.CreateObject("root");
+  scene.CreateObject("off", &root.transform()).AddComponent<Marker>().SetEnabled(false);
+  kx::GameObject& hidden = scene.CreateObject("hidden", &root.transform());
+  hidden.AddComponent<Marker>();
+  hidden.SetActive(false);
+  kx::GameObject& on = scene.CreateObject("on", &root.transform());
+  Marker& marker = on.AddComponent<Marker>();
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), &marker);
+  EXPECT_EQ(scene.FindComponentByTypeName("TestMarker"), &marker);
+  EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 2u);  // the disabled one counts
+  EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 3u);
+  scene.Destroy(on);
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(scene.FindComponentByTypeName("TestMarker"), nullptr);
+}
+
+TEST_F(Lifecycle, NothingOutlivesAParentDestroyedThisFrame) {
+  Probe& p = AddProbe(scene, "p");
+  scene.Destroy(p.gameObject());
+  // Made under, added to or moved onto the doomed object: dead with it, never dangling.
+  kx::GameObject& late = scene.CreateObject("late", &p.transform());
+  const kx::Handle<kx::GameObject> hLate = &late;
+  const kx::Handle<Probe> hOnLate = &late.AddComponent<Probe>("onLate");
+  const kx::Handle<Probe> hAdded = &p.gameObject().AddComponent<Probe>("added");
+  EXPECT_FALSE(hLate);
+  EXPECT_FALSE(hOnLate);
+  EXPECT_FALSE(hAdded);
+  kx::GameObject& keeper = scene.CreateObject("keeper");
+  keeper.transform().SetParent(&p.transform());
+  EXPECT_EQ(keeper.transform().parent(), nullptr);
+
+  // A doomed object moved under a live one does not leave itself behind in its children.
+  kx::GameObject& holder = scene.CreateObject("holder");
+  kx::GameObject& gone = scene.CreateObject("gone");
+  scene.Destroy(gone);
+  gone.transform().SetParent(&holder.transform());
+  EXPECT_EQ(holder.transform().childCount(), 0u);
+
+  const int live = LiveProbes();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(LiveProbes(), live - 3);
+  EXPECT_EQ(scene.Find("keeper"), &keeper);
+  EXPECT_EQ(JournalOf("create"), Lines{"p.create"});
+}
+
+TEST(SceneShutdown, RunsEveryDestroyHookAndFrees) {
+  RegisterTestComponents();
+  Journal().clear();
+  const int live = LiveProbes();
+  {
+    kx::Scene scene;
+    Probe& p = AddProbe(scene, "p");
+    AddProbe(scene, "c", &p.transform());
+    Journal().clear();
+  }
+  EXPECT_EQ(Journal(), (Lines{"c.deactivate", "c.destroy", "p.deactivate", "p.destroy"}));
+  EXPECT_EQ(LiveProbes(), live);
+}
+
+TEST(SceneShutdown, RunsTheHooksOfObjectsDestroyedSinceTheLastFrame) {
+  RegisterTestComponents();
+  Journal().clear();
+  const int live = LiveProbes();
+  {
+    kx::Scene scene;
+    Probe& p = AddProbe(scene, "p");
+    scene.Destroy(p.gameObject());
+    Journal().clear();
+  }
+  EXPECT_EQ(Journal(), (Lines{"p.deactivate", "p.destroy"}));
+  EXPECT_EQ(LiveProbes(), live);
+}
+
+TEST_F(Lifecycle, DestroyFromADestroyHookIsFlushedAtTheSamePoint) {
+  Probe& first = AddProbe(scene, "first");
+  Probe& second = AddProbe(scene, "second");
+  first.action = [&](Probe& self, const std::string& hook) {
+    if (hook == "destroy") self.scene().Destroy(second.gameObject());
+  };
+  scene.Destroy(first.gameObject());
+  Journal().clear();
+  const int live = LiveProbes();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(Journal(), (Lines{"second.first", "first.deactivate", "first.destroy",
+                              "second.deactivate", "second.destroy"}));
+  EXPECT_EQ(LiveProbes(), live - 2);
+}
+
+}  // namespace
+}  // namespace kxtest
