@@ -30,9 +30,14 @@ void SequenceScheduler::Start(Coroutine c, std::shared_ptr<const Life> owner, co
   auto h = c.handle();
   if (!h) return;
   h.promise().scheduler = this;
-  h.resume();
-  if (h.done()) return;
+  // Listed before its first run: it then resumes in the order it was started (before the
+  // sequences it starts itself), and a StopAllCoroutines in that first run ends it too. The
+  // depth keeps its frame alive until it has suspended.
   running_.push_back(std::make_unique<Running>(Running{std::move(c), std::move(owner), tag}));
+  ++resumeDepth_;
+  h.resume();
+  --resumeDepth_;
+  DropDead();
 }
 
 void SequenceScheduler::ResumeDue() {
@@ -41,7 +46,7 @@ void SequenceScheduler::ResumeDue() {
   ++resumeDepth_;
   for (std::size_t i = 0; i < count && i < running_.size(); ++i) {
     Running& r = *running_[i];
-    if (r.stopped || !r.owner->alive) continue;
+    if (r.stopped || !r.owner->alive || r.coroutine.done()) continue;
     auto h = r.coroutine.handle();
     const auto& p = h.promise();
     if (time_.frameCount < p.wakeFrame || time_.time + 1e-9 < p.wakeTime) continue;
