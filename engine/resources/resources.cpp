@@ -97,6 +97,11 @@ bool Resources::LoadConfig(std::string_view path, Reflectable& config) {
   auto json = LoadJson(path);
   if (!json) return false;
   const std::string file = FileOf(path, ".json").string();
+  if (!json->is_object()) {
+    // Otherwise every field would silently keep its default.
+    log::Error(file + ": a configuration asset must be a JSON object");
+    return false;
+  }
   JsonReadContext context{file, nullptr, this};
   JsonReader reader(*json, context);
   config.VisitFields(reader);

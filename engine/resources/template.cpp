@@ -14,6 +14,14 @@ namespace {
 
 using nlohmann::json;
 
+// A text member, or `fallback` when it is absent or not a text: `json::value` would throw on
+// malformed content.
+std::string TextOf(const json& node, const char* key, std::string fallback = {}) {
+  if (!node.is_object()) return fallback;
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 json* FindByPath(json& root, std::string_view path) {
   json* at = &root;
   while (!path.empty() && path != ".") {
@@ -22,7 +30,7 @@ json* FindByPath(json& root, std::string_view path) {
     json* next = nullptr;
     if (auto children = at->find("children"); children != at->end() && children->is_array()) {
       for (json& child : *children) {
-        if (child.is_object() && child.value("name", std::string()) == name) {
+        if (child.is_object() && TextOf(child, "name") == name) {
           next = &child;
           break;
         }
@@ -46,9 +54,13 @@ void Patch(json& object, const json& patch, const std::string& where) {
       json& list = object["components"];
       if (!list.is_array()) list = json::array();
       for (auto c = it->begin(); c != it->end(); ++c) {
+        if (!c->is_object()) {
+          log::Error(where + ": the changes to '" + c.key() + "' must be an object");
+          continue;
+        }
         json* target = nullptr;
         for (json& existing : list) {
-          if (existing.value("type", std::string()) == c.key()) {
+          if (TextOf(existing, "type") == c.key()) {
             target = &existing;
             break;
           }
@@ -100,13 +112,16 @@ struct Builder {
   std::vector<PendingFields> pending;
 
   GameObject& BuildObject(const json& node, Transform* parent, const std::string& path) {
-    const std::string name = node.is_object() ? node.value("name", std::string("Object")) : "Object";
+    const std::string name = TextOf(node, "name", "Object");
     GameObject& object = scene.CreateObjectForBuild(name, parent);
     const std::string objectPath = path.empty() ? name : path + "/" + name;
     const std::string where = file + ": " + objectPath;
     if (!node.is_object()) {
       log::Error(where + ": an object must be a JSON object");
       return object;
+    }
+    if (auto n = node.find("name"); n != node.end() && !n->is_string()) {
+      log::Error(where + ": 'name' must be a text");
     }
     // The object's own values go through the same reader as component fields.
     struct ObjectFields : Reflectable {
@@ -146,7 +161,7 @@ struct Builder {
   }
 
   void AddComponent(GameObject& object, const json& c, const std::string& where) {
-    const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+    const std::string type = TextOf(c, "type");
     const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
     if (!entry) {
       log::Error(where + ": unknown component type '" + type + "'");

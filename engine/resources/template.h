@@ -28,7 +28,10 @@ class Template {
   /// The resource path it was loaded from.
   const std::string& path() const { return path_; }
   /// The root object's name.
-  std::string name() const { return tree_.value("name", std::string()); }
+  std::string name() const {
+    auto it = tree_.find("name");
+    return it != tree_.end() && it->is_string() ? it->get<std::string>() : std::string();
+  }
   /// The object tree, with its base template and overrides already applied.
   const nlohmann::json& tree() const { return tree_; }
 
