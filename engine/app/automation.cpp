@@ -1,5 +1,6 @@
 #include "engine/app/automation.h"
 
+#include <exception>
 #include <istream>
 #include <ostream>
 
@@ -35,6 +36,9 @@ nlohmann::json Automation::HandleLine(std::string_view line) {
     return it->second(*command);
   } catch (const nlohmann::json::exception& e) {
     // A wrongly typed argument surfaces here from the JSON accessors.
+    return AutomationError(std::string("bad arguments: ") + e.what());
+  } catch (const std::exception& e) {
+    // ... or from a library call in the handler (an index out of range); the driver survives.
     return AutomationError(std::string("bad arguments: ") + e.what());
   }
 }

@@ -1,0 +1,43 @@
+#include "engine/app/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/log.h"
+
+namespace kx {
+namespace {
+
+TEST(Settings, ReadsKeyValueLinesAndLogsTheUnreadableOnes) {
+  log::Clear();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kx_settings_" + std::to_string(getpid()) + ".ini");
+  std::ofstream(file) << "# identifiers\n"
+                         "ads.app_key = abc 123   \n"
+                         "\n"
+                         "language=zh-TW # override\n"
+                         "just words\n"
+                         "empty =\n";
+  Settings settings;
+  settings.Set("language", "en");
+  settings.LoadFile(file.string());
+  settings.LoadFile((file.string() + ".missing"));
+  std::filesystem::remove(file);
+
+  EXPECT_EQ(settings.Get("ads.app_key"), "abc 123");
+  EXPECT_EQ(settings.Get("language"), "zh-TW");  // the file overrides what was set before
+  EXPECT_TRUE(settings.Has("empty"));
+  EXPECT_EQ(settings.Get("empty", "fallback"), "");
+  EXPECT_EQ(settings.Get("absent", "fallback"), "fallback");
+  EXPECT_FALSE(settings.Has("just words"));
+  ASSERT_EQ(log::Lines().size(), 1u);
+  EXPECT_EQ(log::Lines()[0].text, file.string() + ":5: expected \"key = value\"");
+  // Values are never written to the log.
+  EXPECT_FALSE(log::Contains("abc"));
+}
+
+}  // namespace
+}  // namespace kx
