@@ -1,0 +1,134 @@
+#pragma once
+// Private to engine/physics/*.cpp: the records the world keeps for every body and collider,
+// and the Box2D objects behind them. No other file includes this (nor any Box2D header).
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/physics_material.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/transform.h"
+
+namespace kx::detail {
+
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+/// A body as the world knows it. The component may go away first (owner null); the record is
+/// freed at the next sync.
+struct BodyRecord {
+  Rigidbody2D* owner = nullptr;
+  std::uint64_t seq = 0;
+  b2Body* body = nullptr;
+  bool propsDirty = true;
+  bool massDirty = true;
+
+  // What was last applied to Box2D.
+  Constraints2D appliedConstraints = Constraints2D::None;
+  b2Joint* joint = nullptr;
+
+  // The transform's local values when the world last read or wrote them; anything else means
+  // game code moved the object (a teleport for dynamic bodies).
+  Vec3 syncedLocalPosition;
+  float syncedLocalRotation = 0;
+
+  // Kinematic moves asked for the coming step.
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  Vec2 movePosition;
+  float moveRotation = 0;  // degrees
+
+  // A velocity game code set on a kinematic body, kept until set again.
+  Vec2 kinematicVelocity;
+  float kinematicAngularVelocity = 0;  // rad/s
+
+  // Where a fully frozen body is pinned during the current step.
+  b2Vec2 pinPosition{0, 0};
+  float pinAngle = 0;
+
+  bool FullyFrozen() const;
+};
+
+struct ColliderRecord {
+  Collider2D* owner = nullptr;
+  std::uint64_t seq = 0;
+  BodyRecord* body = nullptr;   // the Rigidbody2D it belongs to, if any
+  b2Body* ownStatic = nullptr;  // the static body of a collider with no Rigidbody2D
+  std::vector<b2Fixture*> fixtures;
+  bool dirty = true;
+  bool built = false;  // fixtures reflect the current shapes (maybe none)
+  Affine2 relative;    // collider object space → body space, when built
+  const PhysicsMaterial2D* material = nullptr;
+  std::uint64_t materialRevision = 0;
+  bool sensor = false;
+  bool warnedShape = false;
+
+  b2Body* Host() const { return body ? body->body : ownStatic; }
+};
+
+/// Touching fixture contacts of one collider pair, and what the next dispatch must report.
+struct PairState {
+  ColliderRecord* a = nullptr;  // lower registration number
+  ColliderRecord* b = nullptr;
+  int count = 0;
+  bool wasTouching = false;  // at the last dispatch
+  bool hasFirstContact = false;
+  Contact2D first;  // seen from a: normal from b towards a
+};
+
+}  // namespace kx::detail
+
+namespace kx {
+
+struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilter {
+  explicit Impl(PhysicsWorld& w);
+  ~Impl() override;
+
+  // b2ContactListener / b2ContactFilter: record only.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+  detail::BodyRecord* AddBody(Rigidbody2D& rb);
+  detail::ColliderRecord* AddCollider(Collider2D& c);
+
+  void Sync();
+  void Drive(float dt);
+  void WriteBack();
+  void Dispatch();
+
+  // Sync helpers.
+  void DestroyBody(detail::BodyRecord& rec);
+  void DestroyFixtures(detail::ColliderRecord& rec);
+  void CreateBody(detail::BodyRecord& rec);
+  void ApplyProps(detail::BodyRecord& rec);
+  void ApplyJoint(detail::BodyRecord& rec);
+  void ApplyMass(detail::BodyRecord& rec);
+  void SyncCollider(detail::ColliderRecord& rec);
+  void BuildFixtures(detail::ColliderRecord& rec, b2Body* host, const Affine2& relative);
+  void ApplyMaterial(detail::ColliderRecord& rec, bool resetContacts);
+  const PhysicsMaterial2D& EffectiveMaterial(const detail::ColliderRecord& rec) const;
+  detail::BodyRecord* ResolveBody(const Collider2D& c) const;
+  void ForgetPairsOf(const detail::ColliderRecord& rec);
+
+  PhysicsWorld& outer;
+  b2World world;
+  b2Body* ground = nullptr;
+  std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
+  std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+  std::uint64_t nextSeq = 1;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, detail::PairState> pairs;
+  bool dispatching = false;
+  bool structural = false;  // something changed that may need new contacts found
+  PhysicsMaterial2D defaultMaterial;
+};
+
+}  // namespace kx
