@@ -1,5 +1,7 @@
 #include "engine/app/engine_components.h"
 
+#include "engine/audio/audio_backend.h"
+#include "engine/physics/register_physics.h"
 #include "engine/render/register_render_components.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -7,7 +9,9 @@
 namespace kx {
 
 void RegisterEngineComponents() {
+  RegisterPhysicsComponents();
   RegisterRenderComponents();
+  RegisterAudioComponents();
   RegisterCanvasComponents();
   RegisterLabelComponent();
 }

@@ -2,6 +2,8 @@
 
 #include "engine/app/engine_components.h"
 #include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/tweens.h"
 #include "engine/resources/template.h"
@@ -16,6 +18,7 @@ GameSession::GameSession(BootOptions options)
       resources_(options_.contentDir),
       store_(kx::KeyValueStore::Open(options_.dataDir)),
       analytics_(options_.dataDir / "analytics.jsonl"),
+      audio_(options_.headless ? kx::MakeRecordingAudioBackend() : kx::MakeSdlAudioBackend()),
       scene_(std::make_unique<kx::Scene>()) {
   kx::RegisterEngineComponents();
   RegisterGameComponents();
@@ -28,7 +31,11 @@ GameSession::GameSession(BootOptions options)
   scene.Provide(&options_.settings);
   scene.Provide(&brightness_);
   scene.Provide(&analytics_);
+  scene.Provide<kx::AudioBackend>(audio_.get());
   // Systems run in the order added: input first, tweens late in the frame.
+  input_ = &scene.AddSystem<kx::Input>();
+  input_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+  scene.AddSystem<kx::PhysicsWorld>(scene);
   scene.AddSystem<kx::Tweens>();
   scene.AddSystem<kx::SpriteLibrary>(resources_);
 }

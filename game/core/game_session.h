@@ -8,12 +8,17 @@
 #include <string>
 
 #include "engine/app/settings.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/render/brightness.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
 #include "game/sdk/analytics.h"
+
+namespace kx {
+class Input;
+}
 
 struct BootOptions {
   std::filesystem::path contentDir;
@@ -43,6 +48,8 @@ class GameSession {
 
   kx::Scene& scene() { return *scene_; }
   kx::KeyValueStore& store() { return *store_; }
+  kx::Input& input() { return *input_; }
+  kx::AudioBackend& audio() { return *audio_; }
   kx::WallClock& wallClock() { return wallClock_; }
   const BootOptions& options() const { return options_; }
 
@@ -53,6 +60,8 @@ class GameSession {
   kx::WallClock wallClock_;
   kx::Brightness brightness_;
   AnalyticsSdk analytics_;
+  std::unique_ptr<kx::AudioBackend> audio_;
+  kx::Input* input_ = nullptr;  // a system of the scene
   // Last, so it goes first: its destruction hooks may still write to the services above.
   std::unique_ptr<kx::Scene> scene_;
 };
