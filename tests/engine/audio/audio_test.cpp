@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/automation.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_commands.h"
 #include "engine/audio/effect_player.h"
 #include "engine/audio/music_player.h"
 #include "engine/audio/recording_audio_backend.h"
@@ -313,6 +315,26 @@ TEST_F(AudioTest, PlayersWithoutABackendPlayNothing) {
   music.Pause();
   EXPECT_EQ(music.state(), MusicState::Stopped);
   bare.CreateObject("Sfx").AddComponent<EffectPlayer>().PlayOneShot("Audio/Click");
+}
+
+TEST_F(AudioTest, AutomationHearsWhatPlayedSinceItLastAsked) {
+  Automation automation;
+  AddAudioCommands(automation, backend_);
+  MusicPlayer& music = AddMusic();
+  music.Play("Audio/Song");
+  AddEffects().PlayOneShot("Audio/Click", 0.5f);
+  EXPECT_EQ(automation.HandleLine(R"({"cmd":"audio"})"),
+            (nlohmann::json{
+                {"ok", true},
+                {"value",
+                 {{"backend", "recording"},
+                  {"musicPlaying", true},
+                  {"heard",
+                   {"music play Audio/Song loop volume 1", "effect Audio/Click volume 0.5"}}}}}));
+  music.Pause();
+  const auto answer = automation.HandleLine(R"({"cmd":"audio"})");
+  EXPECT_EQ(answer["value"]["heard"], nlohmann::json({"music pause"}));
+  EXPECT_EQ(answer["value"]["musicPlaying"], false);
 }
 
 // SDL reads the driver from the environment when its audio starts.
