@@ -1,0 +1,92 @@
+// Off-screen drawing: a stage sprite lands where the stage camera puts it, in its colour,
+// and the brightness filter darkens the stage proportionally.
+
+#include "engine/app/scene_painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/window.h"
+#include "engine/render/brightness.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int yDown) {
+  Uint8 r = 0, g = 0, b = 0;
+  const auto* row = static_cast<const Uint8*>(s->pixels) + yDown * s->pitch;
+  SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+class ScenePainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kx_painter_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    // A plain 50 × 50 square is enough: 0.5 world units at 100 pixels per unit.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 50, 50, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 40, 120, 230, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "ball.png").c_str()), 0);
+    SDL_FreeSurface(s);
+
+    resources_ = std::make_unique<Resources>(dir_);
+    scene_.Provide(resources_.get());
+    scene_.Provide(&brightness_);
+    scene_.AddSystem<SpriteLibrary>(*resources_);
+    GameObject& ball = scene_.CreateObject("Ball");
+    ball.transform().localPosition = {2.0f, -1.0f, 0};
+    ball.AddComponent<SpriteRenderer>().SetSprite("ball");
+    std::string error;
+    ASSERT_TRUE(canvas_.Open(1080, 1920, *resources_, nullptr, error)) << error;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Rgb Draw() {
+    std::string error;
+    EXPECT_TRUE(canvas_.Screenshot(scene_, (dir_ / "shot.png").string(), error)) << error;
+    // World (2, -1) at 100 pixels per unit from the centre of a 1080 × 1920 screen.
+    return PixelAt(canvas_.surface(), 540 + 200, 960 + 100);
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Resources> resources_;
+  Brightness brightness_;
+  Scene scene_;
+  OffscreenCanvas canvas_;
+};
+
+TEST_F(ScenePainterTest, SpriteAppearsAtItsScreenPositionInItsColour) {
+  const Rgb at = Draw();
+  EXPECT_NEAR(at.r, 40, 2);
+  EXPECT_NEAR(at.g, 120, 2);
+  EXPECT_NEAR(at.b, 230, 2);
+  // Just outside the sprite's half width (25 px) the background shows.
+  const Rgb beside = PixelAt(canvas_.surface(), 740 + 30, 1060);
+  EXPECT_NEAR(beside.r, 0xF4, 2);
+  EXPECT_TRUE(fs::exists(dir_ / "shot.png"));
+}
+
+TEST_F(ScenePainterTest, BrightnessFactorDarkensTheStage) {
+  brightness_.factor = 0.2f;
+  const Rgb at = Draw();
+  EXPECT_NEAR(at.r, 40 * 0.2, 2);
+  EXPECT_NEAR(at.g, 120 * 0.2, 2);
+  EXPECT_NEAR(at.b, 230 * 0.2, 2);
+}
+
+}  // namespace
+}  // namespace kx
