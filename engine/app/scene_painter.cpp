@@ -11,6 +11,7 @@
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
 #include "engine/render/brightness.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
@@ -155,9 +156,14 @@ void ScenePainter::PaintStage(Scene& scene) {
   std::stable_sort(drawables.begin(), drawables.end(),
                    [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
 
-  const float ppu = static_cast<float>(height_) / (2.0f * halfHeight_);
+  // The stage camera sets the view; without one the view is centred with the default size.
+  const Camera* camera = scene.FindObjectOfType<Camera>();
+  const float halfHeight = camera ? camera->orthographicSize() : halfHeight_;
+  const Vec2 center = camera ? camera->transform().position().xy() : Vec2{};
+  const float ppu = static_cast<float>(height_) / (2.0f * halfHeight);
   auto toScreen = [&](Vec2 w) {
-    return SDL_FPoint{width_ * 0.5f + w.x * ppu, height_ * 0.5f - w.y * ppu};
+    return SDL_FPoint{width_ * 0.5f + (w.x - center.x) * ppu,
+                      height_ * 0.5f - (w.y - center.y) * ppu};
   };
   for (const Drawable& d : drawables) {
     if (d.sprite) {

@@ -27,7 +27,8 @@ class ScenePainter {
   ScenePainter(const ScenePainter&) = delete;
   ScenePainter& operator=(const ScenePainter&) = delete;
 
-  /// World units from the centre of the screen to its top edge.
+  /// World units from the centre of the screen to its top edge, when the scene has no
+  /// stage camera.
   void SetStageHalfHeight(float units) { halfHeight_ = units; }
   void Paint(Scene& scene);
 
