@@ -12,6 +12,7 @@
 #include "engine/app/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/app/window.h"
+#include "engine/audio/audio_commands.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_commands.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     kx::AddEngineCommands(automation, session.scene(), &session.store(), cl.frameDt);
     AddGameCommands(automation, session);
     kx::AddInputCommands(automation, session.input());
+    kx::AddAudioCommands(automation, session.audio());
     AddScreenshotCommand(automation, session, canvas);
     return automation.Run(std::cin, std::cout);
   }
