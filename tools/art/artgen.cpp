@@ -1095,6 +1095,47 @@ void Ui(Output& out, int theme) {
     c.Fill(Subtract(gear, Circle(o, 11)), w);
     out.Add(dir + "icon_settings", "ui", c, 96, 96, "", false);
   }
+  {
+    Canvas c = out.New(96, 96);
+    c.Fill(Arc({48, 40}, 17, 6, 180, 360), w);
+    c.Fill(Box({48, 40}, {23, 3}), w);  // joins the shackle to the body without a gap
+    c.Fill(Box({48, 60}, {27, 22}, 7), w);
+    c.Mask(Subtract(Box({48, 48}, {48, 48}),
+                    Union(Circle({48, 56}, 5.5f), Box({48, 64}, {2.6f, 8}, 2))));
+    out.Add(dir + "icon_lock", "ui", c, 96, 96, "", false);
+  }
+  {
+    Canvas c = out.New(96, 96);
+    c.Fill(Capsule({22, 50}, {40, 68}, 7.5f), w);
+    c.Fill(Capsule({40, 68}, {74, 30}, 7.5f), w);
+    out.Add(dir + "icon_check", "ui", c, 96, 96, "", false);
+  }
+  {
+    Canvas c = out.New(96, 96);
+    c.Fill(Box({44, 48}, {30, 22}, 8), w);
+    c.Fill(Offset(Polygon({{70, 40}, {88, 28}, {88, 68}, {70, 56}}), 2), w);
+    c.Mask(
+        Subtract(Box({48, 48}, {48, 48}), Offset(Polygon({{36, 37}, {54, 48}, {36, 59}}), 1.5f)));
+    out.Add(dir + "icon_video", "ui", c, 96, 96, "", false);
+  }
+  {
+    Canvas c = out.New(96, 96);
+    for (float x : {30.0f, 54.0f}) {
+      c.Fill(Capsule({x, 26}, {x + 18, 48}, 7), w);
+      c.Fill(Capsule({x + 18, 48}, {x, 70}, 7), w);
+    }
+    out.Add(dir + "icon_next", "ui", c, 96, 96, "", false);
+  }
+  {
+    // A stage tile for the chapter screen.
+    Canvas c = out.New(180, 180);
+    const Sdf tile = Box({90, 86}, {80, 78}, 30);
+    c.Fill(Offset(tile, 2), Grey(0, 0.16f), 5);
+    c.Fill(Translate(tile, {0, 6}), Shade(t.accent, -0.3f));
+    c.Fill(tile, Hex("#FFFDF8"));
+    c.Fill(Subtract(tile, Offset(tile, -5)), t.accent);
+    out.Add(dir + "tile", "ui", c, 180, 180, "", false);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1337,6 +1378,11 @@ int main(int argc, char** argv) {
       Sheet full(1080, 1920, Grey(1));
       Mockup(full, out, bgs[th], th, 0, 0, th == 2 ? 20.0f : 0.0f, th % 2 == 1, 1.0f);
       full.Save(previewDir + "/screen_" + std::to_string(th) + ".png");
+      // The lower half of the stage, doubled, to judge edges and contrast.
+      Sheet zoomed(1100, 700, Grey(1));
+      const V2 look{540, 1180};  // this point of the screen lands in the middle
+      zoomed.Draw(full.ToImage(), 550 - (look.x - 540) * 2, 350 - (look.y - 960) * 2, 0, 2.0f);
+      zoomed.Save(previewDir + "/zoom_" + std::to_string(th) + ".png");
     }
   }
   std::printf("artgen: %zu pictures written under %s%s\n", out.sprites.size() + bgs.size(),

@@ -150,14 +150,16 @@ void Sheet::Text(int x, int y, const std::string& s, int scale, Col c) {
   }
 }
 
-bool Sheet::Save(const std::string& path) const {
+Image Sheet::ToImage() const {
   Image img{w_, h_, std::vector<unsigned char>(static_cast<size_t>(w_) * h_ * 4)};
   for (size_t i = 0; i < static_cast<size_t>(w_) * h_; ++i) {
     for (int k = 0; k < 3; ++k)
       img.rgba[i * 4 + k] = static_cast<unsigned char>(std::lround(Clamp01(rgb_[i * 3 + k]) * 255));
     img.rgba[i * 4 + 3] = 255;
   }
-  return SavePng(img, path);
+  return img;
 }
+
+bool Sheet::Save(const std::string& path) const { return SavePng(ToImage(), path); }
 
 }  // namespace art

@@ -29,6 +29,7 @@ class Sheet {
     return static_cast<int>(s.size()) * 6 * scale;
   }
 
+  Image ToImage() const;
   bool Save(const std::string& path) const;
 
  private:
