@@ -374,5 +374,12 @@ void UserDataManager::VisitFields(kx::FieldVisitor& v) {
   v.Op("AddCoins", this, &UserDataManager::AddCoins);
   v.Op("CostCoins", this, &UserDataManager::CostCoins);
   v.Op("SetLanguage", this, &UserDataManager::SetLanguage);
+  // The generic writers are overloaded by value kind; the driver picks one by the JSON type.
+  using SetInt = void (UserDataManager::*)(const std::string&, int);
+  using SetFloat = void (UserDataManager::*)(const std::string&, float);
+  using SetText = void (UserDataManager::*)(const std::string&, const std::string&);
+  v.Op("SetUserData", this, static_cast<SetInt>(&UserDataManager::SetUserData));
+  v.Op("SetUserData", this, static_cast<SetFloat>(&UserDataManager::SetUserData));
+  v.Op("SetUserData", this, static_cast<SetText>(&UserDataManager::SetUserData));
   v.Op("SaveUserData", this, &UserDataManager::SaveUserData);
 }

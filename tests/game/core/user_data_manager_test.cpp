@@ -1,0 +1,305 @@
+// The player data store on a real store file: the first run, progress and stars, chapters,
+// coins, ownership, trials against a pinned clock, restarts and a hard kill.
+
+#include "game/core/user_data_manager.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <set>
+
+#include "engine/storage/key_value_store.h"
+#include "engine/time/wall_clock.h"
+#include "game/stage/stage_manager.h"
+#include "tests/game/support/korvalix_process.h"
+#include "tests/game/support/test_game.h"
+
+namespace {
+
+using gametest::GameTest;
+using gametest::TestGame;
+using Ints = std::vector<int>;
+using StoreDump = std::vector<std::pair<std::string, kx::StoreValue>>;
+
+constexpr std::time_t kDay = 24 * 60 * 60;
+
+std::time_t At(const char* local) {
+  const auto t = kx::WallClock::Parse(local);
+  EXPECT_TRUE(t.has_value()) << local;
+  return t.value_or(0);
+}
+
+std::vector<int> Coins(std::vector<Message> sent) {
+  std::vector<int> coins;
+  for (const Message& m : sent) {
+    if (m.Name != "RefreshUserCoins") continue;
+    const MsgValue* coin = m.GetArg("coin");
+    coins.push_back(coin ? std::get<int>(*coin) : -1);
+  }
+  return coins;
+}
+
+class PlayerData : public GameTest {
+ protected:
+  /// Booted with no frame run: only the on-creation steps have happened.
+  UserDataManager& Booted(const std::function<void(kx::KeyValueStore&)>& prepare = {}) {
+    game = std::make_unique<TestGame>(dir.path());
+    if (prepare) prepare(game->store());
+    game->Boot();
+    return game->data();
+  }
+};
+
+TEST_F(PlayerData, TheFirstRunStartsEmptyWithThemeZeroOwnedAndStored) {
+  UserDataManager& data = Booted();
+  EXPECT_EQ(game->store().All(), (StoreDump{{"get_theme_data0", 1}}));
+  EXPECT_EQ(data.userCoins, 0);
+  EXPECT_EQ(data.mainMaxLevel, 0);
+  EXPECT_TRUE(data.mainLevelData.empty());
+  EXPECT_TRUE(data.mainLevelStars.empty());
+  // The list lengths follow the test content's configuration: 2 trailings, 3 balls,
+  // 2 goal buttons, 3 themes.
+  EXPECT_EQ(data.getTrailingData, (Ints{0, 0}));
+  EXPECT_EQ(data.getBallSkinData, (Ints{0, 0, 0}));
+  EXPECT_EQ(data.getButtonSkinData, (Ints{0, 0}));
+  EXPECT_EQ(data.getThemeData, (Ints{1, 0, 0}));
+  EXPECT_TRUE(data.IsGetTheme(0));
+  EXPECT_EQ(data.currentBallSkin + data.currentTrailing + data.currentButtonSkin + data.themeId, 0);
+  EXPECT_TRUE(data.tryBallSkinData.empty() && data.tryTrailingData.empty() &&
+              data.tryButtonSkinData.empty());
+  EXPECT_FALSE(data.isNotFirstPlay || data.isNotFirstVictory || data.isNotFirstPlay_2);
+  int code = 7;
+  EXPECT_FALSE(data.GetLanguage(code));
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(PlayerData, AFlagOrOwnershipCountsOnlyWhenStoredAsExactlyOne) {
+  UserDataManager& data = Booted([](kx::KeyValueStore& s) {
+    s.SetInt("is_not_first_play", 2);
+    s.SetInt("is_not_first_victory", 1);
+    s.SetInt("get_ball_skin_data1", 2);
+    s.SetInt("get_ball_skin_data2", 1);
+    s.SetInt("get_theme_data2", -1);
+  });
+  EXPECT_FALSE(data.isNotFirstPlay);
+  EXPECT_TRUE(data.isNotFirstVictory);
+  EXPECT_FALSE(data.IsGetBallSkin(1));
+  EXPECT_TRUE(data.IsGetBallSkin(2));
+  EXPECT_FALSE(data.IsGetTheme(2));
+}
+
+TEST_F(PlayerData, WinningBeyondTheHighestStageFillsTheSkippedOnesWithNothing) {
+  UserDataManager& data = Booted();
+  data.SetMainLevelData(1, 3);
+  data.SetMainLevelData(2, 1);
+  data.SetMainLevelData(3, 2);
+  data.SetMainLevelData(5, 2);
+  EXPECT_EQ(data.mainMaxLevel, 5);
+  EXPECT_EQ(data.mainLevelData, (Ints{1, 1, 1, 0, 1}));
+  EXPECT_EQ(data.mainLevelStars, (Ints{3, 1, 2, 0, 2}));
+  kx::KeyValueStore& s = game->store();
+  EXPECT_EQ(s.GetInt("main_max_level"), 5);
+  EXPECT_EQ(s.GetInt("main_level_data5"), 1);
+  EXPECT_EQ(s.GetInt("main_level_stars5"), 2);
+  EXPECT_FALSE(s.HasKey("main_level_data4"));  // nothing is stored for a skipped stage
+  EXPECT_FALSE(s.HasKey("main_level_stars4"));
+  EXPECT_EQ(data.GetMainLevelStars(4), 0);
+  EXPECT_EQ(data.GetMainLevelStars(6), 0);  // beyond the highest stage won
+  EXPECT_EQ(data.GetMainLevelTotalStars(), 8);
+  EXPECT_EQ(data.GetMainLevelTotalStars(2, 3), 3);
+}
+
+TEST_F(PlayerData, AWorseOrEqualResultChangesNothingAndABetterOneOnlyTheStars) {
+  UserDataManager& data = Booted();
+  data.SetMainLevelData(3, 2);
+  const StoreDump before = game->store().All();
+  for (int stars : {0, 1, 2}) {
+    data.SetMainLevelData(3, stars);
+    EXPECT_EQ(data.mainLevelStars, (Ints{0, 0, 2})) << stars;
+    EXPECT_EQ(data.mainLevelData, (Ints{0, 0, 1})) << stars;
+    EXPECT_EQ(game->store().All(), before) << stars;
+  }
+  data.SetMainLevelData(3, 3);
+  EXPECT_EQ(data.mainLevelStars, (Ints{0, 0, 3}));
+  EXPECT_EQ(game->store().GetInt("main_level_stars3"), 3);
+  EXPECT_EQ(data.mainMaxLevel, 3);
+}
+
+TEST_F(PlayerData, CoinsAreStoredAndAnnouncedAndAnExactPaymentLeavesZero) {
+  UserDataManager& data = Booted();
+  game->TakeMessages();
+  EXPECT_EQ(data.AddCoins(100), 100);
+  EXPECT_TRUE(data.CostCoins(100));
+  EXPECT_EQ(data.userCoins, 0);
+  EXPECT_EQ(game->store().GetInt("user_coin"), 0);
+  EXPECT_EQ(Coins(game->TakeMessages()), (Ints{100, 0}));
+
+  // Too few coins: refused, nothing stored, nothing announced.
+  EXPECT_FALSE(data.CostCoins(1));
+  EXPECT_EQ(data.userCoins, 0);
+  EXPECT_EQ(game->store().GetInt("user_coin"), 0);
+  EXPECT_TRUE(game->TakeMessages().empty());
+}
+
+struct ChapterCase {
+  std::set<int> won;
+  int chapter;
+  int expected;
+};
+
+class ChapterMaxLevel : public PlayerData, public ::testing::WithParamInterface<ChapterCase> {};
+
+TEST_P(ChapterMaxLevel, FollowsTheWonStagesOfTheChapter) {
+  UserDataManager& data = Booted();
+  for (int stage : GetParam().won) data.SetMainLevelData(stage, 1);
+  EXPECT_EQ(data.GetChapterMaxLevel(GetParam().chapter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TenStagesPerChapter, ChapterMaxLevel,
+    ::testing::Values(
+        ChapterCase{{}, 1, 0}, ChapterCase{{}, 2, 10}, ChapterCase{{1, 2, 3, 4}, 1, 4},
+        ChapterCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, 10},
+        ChapterCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}, 2, 10},
+        ChapterCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2, 12},
+        // A gap inside a complete chapter: the last won stage before it.
+        ChapterCase{{1, 2, 3, 4, 6, 7, 8, 9, 10}, 1, 4},
+        // Fewer entries than the chapter holds: the length, gap or not.
+        ChapterCase{{1, 2, 3, 5}, 1, 5},
+        ChapterCase{
+            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 2, 20}));
+
+TEST_F(PlayerData, BuyingMarksOwnershipAndStoresIt) {
+  UserDataManager& data = Booted();
+  data.SetGetBallSkinData(3);
+  data.SetGetTrailingData(1);
+  data.SetGetButtonData(2);
+  data.SetGetThemeData(2);
+  EXPECT_EQ(data.getBallSkinData, (Ints{0, 0, 1}));
+  EXPECT_TRUE(data.IsGetTrailing(1));
+  EXPECT_TRUE(data.IsGetButtonSkin(2));
+  EXPECT_EQ(data.getThemeData, (Ints{1, 0, 1}));
+  kx::KeyValueStore& s = game->store();
+  EXPECT_EQ(s.GetInt("get_ball_skin_data3"), 1);
+  EXPECT_EQ(s.GetInt("get_trailing_data1"), 1);
+  EXPECT_EQ(s.GetInt("get_button_skin_data2"), 1);
+  EXPECT_EQ(s.GetInt("get_theme_data2"), 1);
+}
+
+// A goal-button skin whose trial ran out resets to the default at load; a running ball trial
+// and an owned trailing in use stay.
+TEST_F(PlayerData, AnEndedGoalButtonTrialResetsOnlyTheGoalButtonSkinAtLoad) {
+  const std::time_t now = At("2026-03-10 10:00:00");
+  UserDataManager& data = Booted([&](kx::KeyValueStore& s) {
+    game->scene().Get<kx::WallClock>()->Pin(now);
+    s.SetString("try_button_skin_data1", kx::WallClock::Format(now - kDay));
+    s.SetInt("current_button_skin", 1);
+    s.SetString("try_ball_skin_data2", kx::WallClock::Format(now - kDay + 1));
+    s.SetInt("current_ball_skin", 2);
+    s.SetInt("get_trailing_data1", 1);
+    s.SetInt("current_trailing", 1);
+    s.SetString("try_trailing_data2", "not a time");
+  });
+  EXPECT_EQ(data.currentButtonSkin, 0);
+  EXPECT_EQ(game->store().GetInt("current_button_skin"), 0);
+  EXPECT_EQ(data.currentBallSkin, 2);
+  EXPECT_EQ(game->store().GetInt("current_ball_skin"), 2);
+  EXPECT_EQ(data.currentTrailing, 1);
+  EXPECT_EQ(data.tryBallSkinData, (Ints{2}));
+  EXPECT_TRUE(data.tryButtonSkinData.empty());
+  EXPECT_TRUE(data.tryTrailingData.empty());
+}
+
+TEST_F(PlayerData, ATrialRunsUntilExactlyTwentyFourHoursAfterItsStart) {
+  const std::time_t start = At("2026-03-10 10:00:00");
+  UserDataManager& data = Booted();
+  kx::WallClock& clock = *game->scene().Get<kx::WallClock>();
+  clock.Pin(start);
+  data.SetGetTrySkin(ETrySkinType::button, 1);
+  data.SetCurrentButtonSkin(1);
+  EXPECT_EQ(game->store().GetString("try_button_skin_data1"), "2026-03-10 10:00:00");
+  clock.Pin(start + 3600);
+  data.SetGetTrySkin(ETrySkinType::ball, 1);
+  data.SetCurrentBallSkin(1);
+
+  clock.Pin(start + kDay - 1);  // 09:59:59 the next day
+  data.RefreseGetTrySkin();
+  EXPECT_TRUE(data.CanTryButtonSkin(1));
+  EXPECT_EQ(data.currentButtonSkin, 1);
+  EXPECT_EQ(data.GetTryButtonSkinTime(1), start);
+
+  clock.Pin(start + kDay);  // 10:00:00 the next day
+  data.RefreseGetTrySkin();
+  EXPECT_FALSE(data.CanTryButtonSkin(1));
+  EXPECT_EQ(data.currentButtonSkin, 0);
+  EXPECT_EQ(game->store().GetInt("current_button_skin"), 0);
+  EXPECT_EQ(data.GetTryButtonSkinTime(1), kx::WallClock::StartOfDay(start + kDay));
+  EXPECT_TRUE(data.CanTryBallSkin(1));
+  EXPECT_EQ(data.currentBallSkin, 1);
+  EXPECT_EQ(data.GetTryBallSkinTime(1), start + 3600);
+}
+
+TEST_F(PlayerData, AnOwnedSkinNeverCountsAsATrial) {
+  UserDataManager& data = Booted();
+  data.SetGetTrySkin(ETrySkinType::trailing, 2);
+  EXPECT_TRUE(data.CanTryTrailingSkin(2));
+  data.SetGetTrailingData(2);
+  EXPECT_FALSE(data.CanTryTrailingSkin(2));
+}
+
+TEST_F(PlayerData, ProgressSurvivesARestart) {
+  UserDataManager& first = Booted();
+  first.SetMainLevelData(2, 3);
+  first.AddCoins(70);
+  first.SetGetBallSkinData(1);
+  first.SetCurrentBallSkin(1);
+  first.SetCurrentTheme(2);
+  first.SetLanguage(6);
+
+  UserDataManager& data = Relaunch().data();
+  EXPECT_EQ(data.mainMaxLevel, 2);
+  EXPECT_EQ(data.mainLevelData, (Ints{0, 1}));
+  EXPECT_EQ(data.mainLevelStars, (Ints{0, 3}));
+  EXPECT_EQ(data.userCoins, 70);
+  EXPECT_TRUE(data.IsGetBallSkin(1));
+  EXPECT_EQ(data.currentBallSkin, 1);
+  EXPECT_EQ(data.themeId, 2);
+  int code = 0;
+  EXPECT_TRUE(data.GetLanguage(code));
+  EXPECT_EQ(code, 6);
+  // The second run preloaded the won stages.
+  EXPECT_EQ(game->stages().stagePool.size(), 2u);
+}
+
+// The write of a setter is committed when the setter returns: a process killed hard right
+// after the answer keeps it.
+TEST_F(PlayerData, AWriteSurvivesSigkillRightAfterTheSetterReturns) {
+  {
+    gametest::KorvalixProcess korvalix({"--headless", "--automation", "--data-dir",
+                                        dir.path().string(), "--content",
+                                        gametest::TestContent().string()});
+    ASSERT_TRUE(korvalix.running());
+    ASSERT_EQ(korvalix.Send(R"({"cmd":"tick","frames":2})").value("ok", false), true);
+    const auto coins =
+        korvalix.Send(R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[123]})");
+    ASSERT_EQ(coins.value("value", 0), 123) << coins.dump();
+    const auto won =
+        korvalix.Send(R"({"cmd":"call","path":"UserDataManager.SetMainLevelData","args":[4,2]})");
+    ASSERT_EQ(won.value("ok", false), true) << won.dump();
+    const int status = korvalix.Kill(SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  }
+  auto store = kx::KeyValueStore::Open(dir.path());
+  EXPECT_EQ(store->GetInt("user_coin"), 123);
+  EXPECT_EQ(store->GetInt("main_max_level"), 4);
+  EXPECT_EQ(store->GetInt("main_level_stars4"), 2);
+  store.reset();
+
+  UserDataManager& data = Relaunch().data();
+  EXPECT_EQ(data.userCoins, 123);
+  EXPECT_EQ(data.GetMainLevelStars(4), 2);
+}
+
+}  // namespace
