@@ -1378,10 +1378,16 @@ int main(int argc, char** argv) {
       Sheet full(1080, 1920, Grey(1));
       Mockup(full, out, bgs[th], th, 0, 0, th == 2 ? 20.0f : 0.0f, th % 2 == 1, 1.0f);
       full.Save(previewDir + "/screen_" + std::to_string(th) + ".png");
-      // The lower half of the stage, doubled, to judge edges and contrast.
-      Sheet zoomed(1100, 700, Grey(1));
-      const V2 look{540, 1180};  // this point of the screen lands in the middle
-      zoomed.Draw(full.ToImage(), 550 - (look.x - 540) * 2, 350 - (look.y - 960) * 2, 0, 2.0f);
+      // Two parts of the stage, doubled, to judge edges and contrast: where the ball starts
+      // and the floor with the goal.
+      Sheet zoomed(1100, 1400, Grey(1));
+      const Image shot = full.ToImage();
+      const V2 looks[2] = {{430, 700}, {540, 1180}};
+      for (int i = 0; i < 2; ++i) {
+        zoomed.Clip(0, 700 * i, 1100, 700);
+        zoomed.Draw(shot, 550 - (looks[i].x - 540) * 2,
+                    350 + 700 * static_cast<float>(i) - (looks[i].y - 960) * 2, 0, 2.0f);
+      }
       zoomed.Save(previewDir + "/zoom_" + std::to_string(th) + ".png");
     }
   }

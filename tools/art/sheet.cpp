@@ -1,5 +1,6 @@
 #include "sheet.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -66,6 +67,9 @@ Sheet::Sheet(int w, int h, Col bg) : w_(w), h_(h), rgb_(static_cast<size_t>(w) *
 
 void Sheet::Put(int x, int y, Col c) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+  if (clip_.w > 0 &&
+      (x < clip_.x || y < clip_.y || x >= clip_.x + clip_.w || y >= clip_.y + clip_.h))
+    return;
   float* p = &rgb_[(static_cast<size_t>(y) * w_ + x) * 3];
   p[0] = Mix(p[0], c.r, c.a);
   p[1] = Mix(p[1], c.g, c.a);
@@ -118,8 +122,18 @@ void Sheet::Draw(const Image& img, float cx, float cy, float deg, float scale, C
     acc[2] += p.b * p.a * wgt;
     acc[3] += p.a * wgt;
   };
-  for (int y = static_cast<int>(cy - ext); y <= static_cast<int>(cy + ext); ++y)
-    for (int x = static_cast<int>(cx - ext); x <= static_cast<int>(cx + ext); ++x) {
+  int left = std::max(0, static_cast<int>(cx - ext));
+  int right = std::min(w_ - 1, static_cast<int>(cx + ext));
+  int top = std::max(0, static_cast<int>(cy - ext));
+  int bottom = std::min(h_ - 1, static_cast<int>(cy + ext));
+  if (clip_.w > 0) {
+    left = std::max(left, clip_.x);
+    right = std::min(right, clip_.x + clip_.w - 1);
+    top = std::max(top, clip_.y);
+    bottom = std::min(bottom, clip_.y + clip_.h - 1);
+  }
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
       // Screen y grows downwards, so a counter-clockwise turn is a negative angle here.
       const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
       const float u = (c * dx - s * dy) / scale + static_cast<float>(img.w) / 2 - 0.5f;

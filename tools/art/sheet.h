@@ -29,12 +29,17 @@ class Sheet {
     return static_cast<int>(s.size()) * 6 * scale;
   }
 
+  /// Limits drawing to a rectangle; (0, 0, 0, 0) draws everywhere again.
+  void Clip(int x, int y, int w, int h) { clip_ = {x, y, w, h}; }
   Image ToImage() const;
   bool Save(const std::string& path) const;
 
  private:
   void Put(int x, int y, Col c);
   int w_, h_;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } clip_;
   std::vector<float> rgb_;
 };
 
