@@ -18,7 +18,7 @@ void Input::PointerUp(Vec2 screen) {
   feed_.pointer.held = false;
 }
 
-void Input::SetPointer(PointerState state, std::optional<Vec2> screen) {
+void Input::SetPointerAt(PointerState state, std::optional<Vec2> screen) {
   const Vec2 at = screen.value_or(feed_.position);
   switch (state) {
     case PointerState::Down:

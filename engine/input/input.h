@@ -27,7 +27,9 @@ class Input : public SceneSystem {
   /// Automation's pointer: the state holds until the next call; Down and Up last one frame
   /// and then read as Held and None. Without a position the last one is kept.
   enum class PointerState { None, Down, Held, Up };
-  void SetPointer(PointerState state, std::optional<Vec2> screen = std::nullopt);
+  void SetPointer(PointerState state, Vec2 screen) { SetPointerAt(state, screen); }
+  void SetPointer(PointerState state) { SetPointerAt(state, std::nullopt); }
+  void SetPointerAt(PointerState state, std::optional<Vec2> screen);
   void KeyDown(Key key);
   void KeyUp(Key key);
   void SetScreenSize(int width, int height);

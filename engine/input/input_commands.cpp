@@ -34,7 +34,7 @@ void AddInputCommands(Automation& automation, Input& input) {
       }
       at = Vec2{cmd["x"].get<float>(), cmd["y"].get<float>()};
     }
-    input.SetPointer(*state, at);
+    input.SetPointerAt(*state, at);
     return AutomationOk();
   });
   automation.AddCommand("key", [&input](const nlohmann::json& cmd) {

@@ -8,6 +8,8 @@
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"
+#include "game/stage/dont_go_through_things.h"
+#include "game/stage/input_manager.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
@@ -35,6 +37,7 @@ void RegisterGameComponents() {
   AddService<CameraController>("CameraController");
   AddService<ControllerManager>("ControllerManager");
   AddService<GlobalSingleton>("GlobalSingleton");
+  AddService<InputManager>("InputManager");
   AddService<Localization>("Localization");
   AddService<MainBallController>("MainBallController");
   AddService<MainWallController>("MainWallController");
@@ -51,4 +54,5 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<TextLocalization>("TextLocalization");
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
   // Stage elements.
+  ComponentRegistry::Add<DontGoThroughThings>("DontGoThroughThings");
 }
