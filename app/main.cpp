@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,17 +59,22 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string_view { return i + 1 < argc ? argv[++i] : ""; };
-    if (arg == "--headless") cl.boot.headless = true;
+    if (arg == "--headless")
+      cl.boot.headless = true;
     else if (arg == "--window") {
       if (!ParseScreen(value(), cl.windowWidth, cl.windowHeight)) return false;
     } else if (arg == "--stage") {
       if (!ParseNumber(value(), cl.stage) || cl.stage < 1) return false;
-    }
-    else if (arg == "--automation") cl.automation = true;
-    else if (arg == "--data-dir") dataDir = value();
-    else if (arg == "--content") cl.boot.contentDir = std::string(value());
-    else if (arg == "--settings") settingsFile = value();
-    else if (arg == "--language") cl.boot.settings.Set("language", std::string(value()));
+    } else if (arg == "--automation")
+      cl.automation = true;
+    else if (arg == "--data-dir")
+      dataDir = value();
+    else if (arg == "--content")
+      cl.boot.contentDir = std::string(value());
+    else if (arg == "--settings")
+      settingsFile = value();
+    else if (arg == "--language")
+      cl.boot.settings.Set("language", std::string(value()));
     else if (arg == "--seed") {
       if (!ParseNumber(value(), cl.boot.seed)) return false;
     } else if (arg == "--frame-dt") {
@@ -122,12 +127,18 @@ class PointerFeed {
     const kx::Vec2 size = input.screenSize();
     const bool keyHeld = !in.pointerHeld && !in.pointerUp && (in.leftKey || in.rightKey);
     const kx::Vec2 keyPoint{size.x * (in.leftKey ? 0.25f : 0.75f), size.y * 0.5f};
-    if (in.pointerDown) input.PointerDown(in.pointer);
-    else if (keyHeld && !keyHeld_) input.PointerDown(keyPoint);
-    if (in.pointerHeld) input.PointerMove(in.pointer);
-    else if (keyHeld) input.PointerMove(keyPoint);
-    if (in.pointerUp) input.PointerUp(in.pointer);
-    else if (!keyHeld && keyHeld_) input.PointerUp(lastKeyPoint_);
+    if (in.pointerDown)
+      input.PointerDown(in.pointer);
+    else if (keyHeld && !keyHeld_)
+      input.PointerDown(keyPoint);
+    if (in.pointerHeld)
+      input.PointerMove(in.pointer);
+    else if (keyHeld)
+      input.PointerMove(keyPoint);
+    if (in.pointerUp)
+      input.PointerUp(in.pointer);
+    else if (!keyHeld && keyHeld_)
+      input.PointerUp(lastKeyPoint_);
     keyHeld_ = keyHeld;
     lastKeyPoint_ = keyPoint;
     if (in.backDown) {

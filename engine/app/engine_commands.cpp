@@ -21,9 +21,7 @@ Component* FindService(Scene& scene, std::string_view typeName) {
   return scene.FindComponentByTypeName(typeName);
 }
 
-json EncodeRef(GameObject* target) {
-  return target ? json(Scene::PathOf(*target)) : json(nullptr);
-}
+json EncodeRef(GameObject* target) { return target ? json(Scene::PathOf(*target)) : json(nullptr); }
 
 json Dump(Component& c) {
   json out = json::object();
@@ -74,10 +72,14 @@ class OperationCollector final : public FieldVisitor {
 // 2: exact kind, 1: an integer where a float is wanted, 0: no match.
 int Match(char kind, const json& arg) {
   switch (kind) {
-    case 'i': return arg.is_number_integer() ? 2 : 0;
-    case 'f': return arg.is_number_float() ? 2 : (arg.is_number_integer() ? 1 : 0);
-    case 'b': return arg.is_boolean() ? 2 : 0;
-    case 's': return arg.is_string() ? 2 : 0;
+    case 'i':
+      return arg.is_number_integer() ? 2 : 0;
+    case 'f':
+      return arg.is_number_float() ? 2 : (arg.is_number_integer() ? 1 : 0);
+    case 'b':
+      return arg.is_boolean() ? 2 : 0;
+    case 's':
+      return arg.is_string() ? 2 : 0;
   }
   return 0;
 }

@@ -76,8 +76,10 @@ SDL_Texture* ScenePainter::Texture(const std::string& path) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
   }
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  else log::Error("cannot draw " + file + ": " + SDL_GetError());
+  if (texture)
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  else
+    log::Error("cannot draw " + file + ": " + SDL_GetError());
   textures_[path] = texture;
   return texture;
 }
@@ -112,11 +114,11 @@ TTF_Font* ScenePainter::Font(int pixelSize) {
     fontFailed_ = true;
     return nullptr;
   }
-  TTF_Font* font = fontPath_.empty()
-                       ? nullptr
-                       : TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, fontIndex_);
+  TTF_Font* font =
+      fontPath_.empty() ? nullptr : TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, fontIndex_);
   if (!font) {
-    log::Error("no font for labels (" + (fontPath_.empty() ? std::string("none found") : fontPath_) +
+    log::Error("no font for labels (" +
+               (fontPath_.empty() ? std::string("none found") : fontPath_) +
                "); set \"font\" in the settings");
     fontFailed_ = true;
     return nullptr;

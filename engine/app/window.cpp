@@ -59,16 +59,16 @@ bool GameWindow::Open(int width, int height, Resources& resources, const Setting
   // The picture is always 1080 × 1920; SDL scales and letterboxes it into the window.
   SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  painter_ = std::make_unique<ScenePainter>(renderer_, resources, settings, kLogicalWidth,
-                                            kLogicalHeight);
+  painter_ =
+      std::make_unique<ScenePainter>(renderer_, resources, settings, kLogicalWidth, kLogicalHeight);
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 float GameWindow::FrameSeconds() {
   const Uint64 now = SDL_GetPerformanceCounter();
-  const double seconds = static_cast<double>(now - lastCounter_) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
+  const double seconds =
+      static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
   return static_cast<float>(seconds);
 }
@@ -76,13 +76,13 @@ float GameWindow::FrameSeconds() {
 DeviceInput GameWindow::Poll() {
   DeviceInput in = held_;
   in.pointerDown = in.pointerUp = in.backDown = false;
-  auto toPicture = [](float x, float y) {
-    return Vec2{x, static_cast<float>(kLogicalHeight) - y};
-  };
+  auto toPicture = [](float x, float y) { return Vec2{x, static_cast<float>(kLogicalHeight) - y}; };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: in.quit = true; break;
+      case SDL_QUIT:
+        in.quit = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           in.pointerDown = in.pointerHeld = true;
@@ -127,14 +127,22 @@ DeviceInput GameWindow::Poll() {
             if (down && !e.key.repeat) in.backDown = true;
             break;
           case SDLK_LSHIFT:
-          case SDLK_RSHIFT: in.shift = down; break;
-          case SDLK_LEFT: in.leftKey = down; break;
-          case SDLK_RIGHT: in.rightKey = down; break;
-          default: break;
+          case SDLK_RSHIFT:
+            in.shift = down;
+            break;
+          case SDLK_LEFT:
+            in.leftKey = down;
+            break;
+          case SDLK_RIGHT:
+            in.rightKey = down;
+            break;
+          default:
+            break;
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   held_ = in;
