@@ -3,8 +3,6 @@
 #include "engine/input/input.h"
 #include "game/core/game_session.h"
 #include "game/core/msg_manager.h"
-#include "game/stage/elements/element_star.h"
-#include "game/stage/elements/element_victory_button.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/stage_manager.h"
 
@@ -64,12 +62,12 @@ RunState StageRun::State() const {
     s.ball = ball->transform().position().xy();
   }
   if (kx::GameObject* stage = stages->currentStage.get()) {
-    for (Element_Star* star : stage->GetComponentsInChildren<Element_Star>()) {
-      s.stars_left.push_back(star->transform().position().xy());
-    }
-    if (auto* goal = stage->GetComponentInChildren<Element_VictoryButton>()) {
-      s.goal = goal->transform().position().xy();
-    }
+    // By class name: the checker needs only where the stars and the goal are.
+    stage->ForEachInTree([&](kx::Component& c) {
+      if (!c.isActiveAndEnabled()) return;
+      if (c.TypeName() == "Element_Star") s.stars_left.push_back(c.transform().position().xy());
+      if (c.TypeName() == "Element_VictoryButton") s.goal = c.transform().position().xy();
+    });
   }
   return s;
 }
