@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"UserDataManager.getThemeData[0]", 1},
                       GetCase{"UserDataManager.getThemeData.2", 0},
                       GetCase{"UIManager.levelsPerUnit", 10},
+                      GetCase{"InputManager.myCamera", "Game/Main Camera"},  // a component
                       GetCase{"CameraController.IsOn", false}));
 
 TEST_F(Driver, AReferenceToADestroyedObjectReadsNull) {
