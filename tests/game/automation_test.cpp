@@ -189,9 +189,9 @@ TEST_F(Driver, FindDescribesALiveObjectAtAScenePath) {
 
 TEST_F(Driver, ThePinnedClockDatesATrialStart) {
   First();
-  Value(R"({"cmd":"clock","pin":"2026-03-10 10:00:00"})");
+  Value(R"({"cmd":"clock","pin":"2026-06-10 10:00:00"})");
   Value(R"({"cmd":"call","path":"UserDataManager.SetGetTrySkin","args":[0,2]})");
-  EXPECT_EQ(Value(R"({"cmd":"store","key":"try_ball_skin_data2"})"), "2026-03-10 10:00:00");
+  EXPECT_EQ(Value(R"({"cmd":"store","key":"try_ball_skin_data2"})"), "2026-06-10 10:00:00");
   ExpectError(Do(R"({"cmd":"clock","pin":"tomorrow"})"), "bad pin");
   Value(R"({"cmd":"clock"})");
 }

@@ -22,6 +22,7 @@ using gametest::TestGame;
 using Ints = std::vector<int>;
 using StoreDump = std::vector<std::pair<std::string, kx::StoreValue>>;
 
+// Dates in June: no daylight-saving change falls within a day of them anywhere.
 constexpr std::time_t kDay = 24 * 60 * 60;
 
 std::time_t At(const char* local) {
@@ -190,7 +191,7 @@ TEST_F(PlayerData, BuyingMarksOwnershipAndStoresIt) {
 // A goal-button skin whose trial ran out resets to the default at load; a running ball trial
 // and an owned trailing in use stay.
 TEST_F(PlayerData, AnEndedGoalButtonTrialResetsOnlyTheGoalButtonSkinAtLoad) {
-  const std::time_t now = At("2026-03-10 10:00:00");
+  const std::time_t now = At("2026-06-10 10:00:00");
   UserDataManager& data = Booted([&](kx::KeyValueStore& s) {
     game->scene().Get<kx::WallClock>()->Pin(now);
     s.SetString("try_button_skin_data1", kx::WallClock::Format(now - kDay));
@@ -212,13 +213,13 @@ TEST_F(PlayerData, AnEndedGoalButtonTrialResetsOnlyTheGoalButtonSkinAtLoad) {
 }
 
 TEST_F(PlayerData, ATrialRunsUntilExactlyTwentyFourHoursAfterItsStart) {
-  const std::time_t start = At("2026-03-10 10:00:00");
+  const std::time_t start = At("2026-06-10 10:00:00");
   UserDataManager& data = Booted();
   kx::WallClock& clock = *game->scene().Get<kx::WallClock>();
   clock.Pin(start);
   data.SetGetTrySkin(ETrySkinType::button, 1);
   data.SetCurrentButtonSkin(1);
-  EXPECT_EQ(game->store().GetString("try_button_skin_data1"), "2026-03-10 10:00:00");
+  EXPECT_EQ(game->store().GetString("try_button_skin_data1"), "2026-06-10 10:00:00");
   clock.Pin(start + 3600);
   data.SetGetTrySkin(ETrySkinType::ball, 1);
   data.SetCurrentBallSkin(1);
