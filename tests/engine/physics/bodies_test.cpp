@@ -99,7 +99,8 @@ TEST_F(PhysicsTest, TurningKinematicBodyCarriesWhatRestsOnIt) {
   auto& crateBody = Body(crate);
   crateBody.SetSharedMaterial(grip);
   Box(crate, {0.5f, 0.5f});
-  Steps(30);  // settle
+  Steps(100);  // settle and fall asleep; the table's motion must wake it
+  ASSERT_FALSE(crateBody.IsAwake());
   const Vec2 rest = crateBody.position();
   float angle = 0;
   for (int i = 0; i < 50; ++i) {
