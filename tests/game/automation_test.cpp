@@ -232,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[1,2]})",
         R"({"cmd":"call","path":"UserDataManager.AddCoins","args":["1"]})",
         R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[1.5]})",
+        // An integer the operation's int cannot hold is refused, not wrapped.
+        R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[4294967297]})",
+        R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[18446744073709551615]})",
         R"({"cmd":"call","path":"UserDataManager.SetMainLevelData","args":[true,2]})",
         R"({"cmd":"call","path":"UserDataManager.SetMainLevelData","args":{"level":5}})",
         R"({"cmd":"call","path":"StageManager.GameStart","args":[null]})"));
