@@ -9,8 +9,8 @@
 class SkinManager : public MonoSingleton<SkinManager> {
  public:
   /// Recolours a freshly made stage object for the stored theme.
-  void ChangeElementSkin(kx::GameObject* obj, int skinId);  // sprites arrive with the render layer
-  void ChangeUISkin(int skinId);                            // panels arrive with the interface
+  void ChangeElementSkin(kx::GameObject* obj, int skinId);
+  void ChangeUISkin(int skinId);  // panels arrive with the interface
 
   void VisitFields(kx::FieldVisitor& v) override;
 
