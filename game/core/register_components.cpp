@@ -9,6 +9,11 @@
 #include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
+#include "game/stage/elements/element_fall_chunks.h"
+#include "game/stage/elements/element_lift.h"
+#include "game/stage/elements/element_normal_move_chunk.h"
+#include "game/stage/elements/element_normal_rotation_chunk.h"
+#include "game/stage/elements/element_swing.h"
 #include "game/stage/input_manager.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"
@@ -55,4 +60,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
   // Stage elements.
   ComponentRegistry::Add<DontGoThroughThings>("DontGoThroughThings");
+  ComponentRegistry::Add<Element_Lift>("Element_Lift");
+  ComponentRegistry::Add<Element_NormalFallChunk>("Element_NormalFallChunk");
+  ComponentRegistry::Add<Element_NormalFloatChunk>("Element_NormalFloatChunk");
+  ComponentRegistry::Add<Element_NormalMoveChunk>("Element_NormalMoveChunk");
+  ComponentRegistry::Add<Element_NormalRotationChunk>("Element_NormalRotationChunk");
+  ComponentRegistry::Add<Element_Swing>("Element_Swing");
+  ComponentRegistry::Add<Element_TriggerFallChunk>("Element_TriggerFallChunk");
 }
