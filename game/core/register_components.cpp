@@ -9,10 +9,14 @@
 #include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
+#include "game/stage/elements/element_balloon.h"
 #include "game/stage/elements/element_fall_chunks.h"
+#include "game/stage/elements/element_fan.h"
 #include "game/stage/elements/element_lift.h"
 #include "game/stage/elements/element_normal_move_chunk.h"
 #include "game/stage/elements/element_normal_rotation_chunk.h"
+#include "game/stage/elements/element_portal.h"
+#include "game/stage/elements/element_spring.h"
 #include "game/stage/elements/element_swing.h"
 #include "game/stage/input_manager.h"
 #include "game/stage/main_ball_controller.h"
@@ -60,11 +64,16 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
   // Stage elements.
   ComponentRegistry::Add<DontGoThroughThings>("DontGoThroughThings");
+  ComponentRegistry::Add<Element_Balloon>("Element_Balloon");
+  ComponentRegistry::Add<Element_Fan>("Element_Fan");
   ComponentRegistry::Add<Element_Lift>("Element_Lift");
   ComponentRegistry::Add<Element_NormalFallChunk>("Element_NormalFallChunk");
   ComponentRegistry::Add<Element_NormalFloatChunk>("Element_NormalFloatChunk");
   ComponentRegistry::Add<Element_NormalMoveChunk>("Element_NormalMoveChunk");
   ComponentRegistry::Add<Element_NormalRotationChunk>("Element_NormalRotationChunk");
+  ComponentRegistry::Add<Element_Portal_Enter>("Element_Portal_Enter");
+  ComponentRegistry::Add<Element_Portal_Exit>("Element_Portal_Exit");
+  ComponentRegistry::Add<Element_Spring>("Element_Spring");
   ComponentRegistry::Add<Element_Swing>("Element_Swing");
   ComponentRegistry::Add<Element_TriggerFallChunk>("Element_TriggerFallChunk");
 }
