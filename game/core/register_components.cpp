@@ -9,6 +9,7 @@
 #include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
+#include "game/stage/elements/destory_count_down.h"
 #include "game/stage/elements/element_balloon.h"
 #include "game/stage/elements/element_fall_chunks.h"
 #include "game/stage/elements/element_fan.h"
@@ -17,17 +18,21 @@
 #include "game/stage/elements/element_normal_rotation_chunk.h"
 #include "game/stage/elements/element_portal.h"
 #include "game/stage/elements/element_spring.h"
+#include "game/stage/elements/element_star.h"
 #include "game/stage/elements/element_swing.h"
+#include "game/stage/elements/element_victory_button.h"
 #include "game/stage/input_manager.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/collect_star_panel.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
 #include "game/ui/text_localization.h"
 #include "game/ui/toturial_panel.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/victory_panel.h"
 
 namespace {
 
@@ -57,12 +62,15 @@ void RegisterGameComponents() {
   AddService<UIManager>("UIManager");
   AddService<UserDataManager>("UserDataManager");
   // Panels.
+  ComponentRegistry::Add<CollectStarPanel>("CollectStarPanel");
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");
   ComponentRegistry::Add<TextLocalization>("TextLocalization");
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
+  ComponentRegistry::Add<VictoryPanel>("VictoryPanel");
   // Stage elements.
+  ComponentRegistry::Add<DestoryCountDown>("DestoryCountDown");
   ComponentRegistry::Add<DontGoThroughThings>("DontGoThroughThings");
   ComponentRegistry::Add<Element_Balloon>("Element_Balloon");
   ComponentRegistry::Add<Element_Fan>("Element_Fan");
@@ -74,6 +82,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<Element_Portal_Enter>("Element_Portal_Enter");
   ComponentRegistry::Add<Element_Portal_Exit>("Element_Portal_Exit");
   ComponentRegistry::Add<Element_Spring>("Element_Spring");
+  ComponentRegistry::Add<Element_Star>("Element_Star");
   ComponentRegistry::Add<Element_Swing>("Element_Swing");
   ComponentRegistry::Add<Element_TriggerFallChunk>("Element_TriggerFallChunk");
+  ComponentRegistry::Add<Element_VictoryButton>("Element_VictoryButton");
 }

@@ -1,0 +1,106 @@
+#include "game/stage/elements/element_star.h"
+
+#include <optional>
+
+#include "engine/resources/template.h"
+#include "engine/tween/tweens.h"
+#include "game/core/user_data_manager.h"
+#include "game/stage/elements/element_contacts.h"
+#include "game/ui/game_hud_panel.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+/// World position of the HUD's star mark `index`. The marks (`starsObj`) come with the HUD's
+/// widgets; a HUD without them, or without that many, gives no target.
+template <class Hud>
+std::optional<kx::Vec3> StarMark(const Hud& hud, int index) {
+  if constexpr (requires { hud.starsObj[0].get(); }) {
+    if (index < 0 || index >= static_cast<int>(hud.starsObj.size())) return std::nullopt;
+    const kx::GameObject* mark = hud.starsObj[static_cast<std::size_t>(index)].get();
+    if (!mark) return std::nullopt;
+    return mark->transform().position();
+  } else {
+    (void)hud;
+    (void)index;
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void Element_Star::OnActivate() {
+  startSprite = gameObject().GetComponentInChildren<kx::SpriteRenderer>();
+  if (!startSprite) return;
+  const UserDataManager* data = UserDataManager::Instance();
+  startSprite->SetSprite("SkinSprite/DefaultSkin/Star/" + std::to_string(data ? data->themeId : 0));
+}
+
+void Element_Star::OnTriggerEnter(kx::Collider2D& other) {
+  if (!IsPlaying() || other.gameObject().layer() != kBallLayer) return;
+  // Collected once: the star's own collider goes off at once.
+  if (auto* own = gameObject().GetComponent<kx::Collider2D>()) own->SetEnabled(false);
+  if (StageManager* stages = StageManager::Instance()) stages->AddStar();
+  if (_particleSystem) _particleSystem->Play();
+  if (_animation) _animation->Play();
+  GetStarAnimation();
+  StartCoroutine(DelayDestory());
+}
+
+void Element_Star::GetStarAnimation() {
+  const StageManager* stages = StageManager::Instance();
+  const UIManager* ui = UIManager::Instance();
+  const GameHudPanel* hud = ui ? ui->FindUI<GameHudPanel>() : nullptr;
+  if (!stages || !hud) return;  // no HUD open: no flight, the collection stands
+  const std::optional<kx::Vec3> target = StarMark(*hud, stages->currentStageStar - 1);
+  if (!target) return;
+  const kx::Vec3 selfPos = transform().position();
+  kx::Transform* parent = transform().parent();
+  kx::GameObject* flyItem = kx::Instantiate(scene(), gameObject(), parent);
+  if (kx::GameObject* animated = _animation ? &_animation->gameObject() : nullptr) {
+    animated->transform().localScale = transform().localScale;
+    animated->transform().SetRotation(transform().rotation());
+  }
+  ChooseRandomWayLineToFly(flyItem, selfPos, *target);
+}
+
+kx::Vec3 Element_Star::BendPoint(kx::Vec3 selfPos) {
+  float dx = -1, dy = 0.5f;  // on an axis
+  if (selfPos.x > 0 && selfPos.y > 0)
+    dx = -1, dy = -0.5f;
+  else if (selfPos.x < 0 && selfPos.y > 0)
+    dx = 1, dy = -0.5f;
+  else if (selfPos.x < 0 && selfPos.y < 0)
+    dx = 1, dy = 0.5f;
+  else if (selfPos.x > 0 && selfPos.y < 0)
+    dx = -1, dy = 0.5f;
+  return {selfPos.x + dx, selfPos.y + dy, 0};
+}
+
+void Element_Star::ChooseRandomWayLineToFly(kx::GameObject* flyItem, kx::Vec3 selfPos,
+                                            kx::Vec3 targetPos) {
+  kx::Tweens* tweens = scene().Get<kx::Tweens>();
+  if (!flyItem || !tweens) return;
+  kx::Handle<kx::GameObject> item = flyItem;
+  // Along (start, bend, mark) on the path tween's Catmull-Rom curve; the quadratic ease-in
+  // makes the curve parameter (t / 1.4)².
+  tweens->MovePath(*flyItem, {BendPoint(selfPos), targetPos}, kFlightTime)
+      .SetEase(kx::Ease::InQuad)
+      .OnComplete([item] { OnAnimationCompleteCallBack(item.get()); });
+}
+
+void Element_Star::OnAnimationCompleteCallBack(kx::GameObject* item) {
+  if (item) item->scene().Destroy(*item);
+}
+
+kx::Coroutine Element_Star::DelayDestory() {
+  co_await kx::WaitForSeconds(kDestroyDelay);
+  scene().Destroy(gameObject());
+}
+
+void Element_Star::VisitFields(kx::FieldVisitor& v) {
+  StageElement::VisitFields(v);
+  v("_particleSystem", _particleSystem);
+  v("_animation", _animation);
+  v("startSprite", startSprite);
+}
