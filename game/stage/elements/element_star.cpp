@@ -11,20 +11,12 @@
 
 namespace {
 
-/// World position of the HUD's star mark `index`. The marks (`starsObj`) come with the HUD's
-/// widgets; a HUD without them, or without that many, gives no target.
-template <class Hud>
-std::optional<kx::Vec3> StarMark(const Hud& hud, int index) {
-  if constexpr (requires { hud.starsObj[0].get(); }) {
-    if (index < 0 || index >= static_cast<int>(hud.starsObj.size())) return std::nullopt;
-    const kx::GameObject* mark = hud.starsObj[static_cast<std::size_t>(index)].get();
-    if (!mark) return std::nullopt;
-    return mark->transform().position();
-  } else {
-    (void)hud;
-    (void)index;
-    return std::nullopt;
-  }
+/// World position of the HUD's star mark `index`; none when the HUD lacks that mark.
+std::optional<kx::Vec3> StarMark(const GameHudPanel& hud, int index) {
+  if (index < 0 || index >= static_cast<int>(hud.starsObj.size())) return std::nullopt;
+  const kx::GameObject* mark = hud.starsObj[static_cast<std::size_t>(index)].get();
+  if (!mark) return std::nullopt;
+  return mark->transform().position();
 }
 
 }  // namespace

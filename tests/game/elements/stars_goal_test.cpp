@@ -18,12 +18,6 @@
 namespace elementtest {
 namespace {
 
-/// Whether the HUD carries its star marks yet; the flights need them.
-template <class Hud>
-constexpr bool kHudHasMarks = requires(Hud& hud) {
-  hud.starsObj;
-};
-
 std::vector<std::string> Effects(const gametest::TestGame& game) {
   std::vector<std::string> out;
   for (const std::string& line : const_cast<gametest::TestGame&>(game).audio().Lines()) {
@@ -165,41 +159,37 @@ TEST_F(StarsAndGoal, AStarWithoutAnOpenHudIsCollectedWithoutAFlight) {
 }
 
 TEST_F(StarsAndGoal, StarsFlyToTheirHudMarks) {
-  if constexpr (!kHudHasMarks<GameHudPanel>) {
-    GTEST_SKIP() << "the HUD has no star marks yet";
-  } else {
-    // Two stars collected 0.1 s apart fly at the same time, to marks 0 and 1.
-    PlayWith({"Star1", "Star2"});
-    Object("Wall/Star2").transform().localPosition = {0, 1.6f, 0};
-    const kx::Handle<kx::GameObject> originals[] = {&Object("Wall/Star1"), &Object("Wall/Star2")};
-    game->ui().Open<GameHudPanel>();
-    kx::Handle<kx::GameObject> copies[2];
-    for (int i = 0; i < 60 && stages().currentStageStar < 2; ++i) {
-      Steps(1);
-      for (kx::Transform* t : Object("Wall").transform().children()) {
-        for (int k = 0; k < 2; ++k) {
-          if (t->gameObject().name() == "Star" + std::to_string(k + 1) &&
-              &t->gameObject() != originals[k].get()) {
-            copies[k] = &t->gameObject();
-          }
+  // Two stars collected 0.1 s apart fly at the same time, to marks 0 and 1.
+  PlayWith({"Star1", "Star2"});
+  Object("Wall/Star2").transform().localPosition = {0, 1.6f, 0};
+  const kx::Handle<kx::GameObject> originals[] = {&Object("Wall/Star1"), &Object("Wall/Star2")};
+  game->ui().Open<GameHudPanel>();
+  kx::Handle<kx::GameObject> copies[2];
+  for (int i = 0; i < 60 && stages().currentStageStar < 2; ++i) {
+    Steps(1);
+    for (kx::Transform* t : Object("Wall").transform().children()) {
+      for (int k = 0; k < 2; ++k) {
+        if (t->gameObject().name() == "Star" + std::to_string(k + 1) &&
+            &t->gameObject() != originals[k].get()) {
+          copies[k] = &t->gameObject();
         }
       }
     }
-    ASSERT_EQ(stages().currentStageStar, 2);
-    ASSERT_TRUE(copies[0] && copies[1]);
-    EXPECT_FALSE(copies[0]->GetComponent<kx::Collider2D>()->enabled());  // never collected again
-    const kx::Vec2 marks[] = {{-1, 4.5f}, {0, 4.5f}};
-    kx::Vec2 last[2];
-    for (int i = 0; i < 80 && (copies[0] || copies[1]); ++i) {
-      for (int k = 0; k < 2; ++k) {
-        if (copies[k]) last[k] = copies[k]->transform().position().xy();
-      }
-      Steps(1);
-    }
-    EXPECT_FALSE(copies[0] || copies[1]);
-    EXPECT_LT(Distance(last[0], marks[0]), 0.01f);
-    EXPECT_LT(Distance(last[1], marks[1]), 0.01f);
   }
+  ASSERT_EQ(stages().currentStageStar, 2);
+  ASSERT_TRUE(copies[0] && copies[1]);
+  EXPECT_FALSE(copies[0]->GetComponent<kx::Collider2D>()->enabled());  // never collected again
+  const kx::Vec2 marks[] = {{-1, 4.5f}, {0, 4.5f}};
+  kx::Vec2 last[2];
+  for (int i = 0; i < 80 && (copies[0] || copies[1]); ++i) {
+    for (int k = 0; k < 2; ++k) {
+      if (copies[k]) last[k] = copies[k]->transform().position().xy();
+    }
+    Steps(1);
+  }
+  EXPECT_FALSE(copies[0] || copies[1]);
+  EXPECT_LT(Distance(last[0], marks[0]), 0.01f);
+  EXPECT_LT(Distance(last[1], marks[1]), 0.01f);
 }
 
 TEST_F(StarsAndGoal, AFlightBendsTowardsTheMiddleByTheStarsQuadrant) {
