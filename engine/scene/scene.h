@@ -119,16 +119,21 @@ class Scene {
   void Attach(Transform& t);
   void Detach(Transform& t);
   void Register(Component& c);
-  void RunCreateHooks(GameObject& object);
   void PhysicsStep();
   void FlushDestroyed();
   void RunDestroyHooks(GameObject& object);
   void Free(GameObject& root);
-  std::vector<Component*> Snapshot() const { return ordered_; }
+  /// A copy of the ordered components to walk while hooks add or destroy some. The buffer
+  /// is reused, so a frame allocates nothing here; the walks never nest.
+  const std::vector<Component*>& Snapshot() {
+    snapshot_ = ordered_;
+    return snapshot_;
+  }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> ordered_;  // by (ExecutionOrder, creation)
+  std::vector<Component*> snapshot_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> building_;
   std::uint64_t nextSequence_ = 0;
