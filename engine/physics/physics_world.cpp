@@ -33,6 +33,18 @@ float AngleDelta(float target, float current) {
   return std::remainder(target - current, 2.0f * kPi);
 }
 
+b2BodyType B2Type(BodyType2D type) {
+  switch (type) {
+    case BodyType2D::Dynamic:
+      return b2_dynamicBody;
+    case BodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case BodyType2D::Static:
+      return b2_staticBody;
+  }
+  return b2_staticBody;
+}
+
 bool LocalMoved(const BodyRecord& rec, const Transform& t) {
   return std::abs(t.localPosition.x - rec.syncedLocalPosition.x) > kPoseEpsilon ||
          std::abs(t.localPosition.y - rec.syncedLocalPosition.y) > kPoseEpsilon ||
@@ -246,9 +258,7 @@ void PhysicsWorld::Impl::CreateBody(BodyRecord& rec) {
   Rigidbody2D& rb = *rec.owner;
   const Transform& t = rb.transform();
   b2BodyDef def;
-  def.type = rb.bodyType_ == BodyType2D::Dynamic     ? b2_dynamicBody
-             : rb.bodyType_ == BodyType2D::Kinematic ? b2_kinematicBody
-                                                     : b2_staticBody;
+  def.type = B2Type(rb.bodyType_);
   def.position = ToB2(t.position().xy());
   def.angle = Rad(t.rotation());
   def.linearVelocity = ToB2(rb.pendingVelocity_);
@@ -271,9 +281,7 @@ void PhysicsWorld::Impl::CreateBody(BodyRecord& rec) {
 void PhysicsWorld::Impl::ApplyProps(BodyRecord& rec) {
   Rigidbody2D& rb = *rec.owner;
   b2Body* b = rec.body;
-  const b2BodyType type = rb.bodyType_ == BodyType2D::Dynamic     ? b2_dynamicBody
-                          : rb.bodyType_ == BodyType2D::Kinematic ? b2_kinematicBody
-                                                                  : b2_staticBody;
+  const b2BodyType type = B2Type(rb.bodyType_);
   if (b->GetType() != type) {
     if (rec.joint) {
       world.DestroyJoint(rec.joint);
