@@ -129,6 +129,15 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
   bool dispatching = false;
   bool structural = false;  // something changed that may need new contacts found
   PhysicsMaterial2D defaultMaterial;
+
+  // Buffers of one step, kept between steps so that a step does not allocate them again.
+  enum class EventKind { Begin, Enter, Stay, Exit };
+  struct Event {
+    detail::PairState* pair;
+    EventKind kind;
+  };
+  std::vector<std::pair<int, detail::BodyRecord*>> writeOrder;  // bodies, by depth
+  std::vector<Event> firsts, stays, exits;
 };
 
 }  // namespace kx

@@ -696,7 +696,8 @@ void PhysicsWorld::Impl::Drive(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  std::vector<std::pair<int, BodyRecord*>> order;
+  std::vector<std::pair<int, BodyRecord*>>& order = writeOrder;
+  order.clear();
   for (auto& rec : bodies) {
     b2Body* b = rec->body;
     if (!b || !b->IsEnabled()) continue;
@@ -732,12 +733,10 @@ void PhysicsWorld::Impl::WriteBack() {
 }
 
 void PhysicsWorld::Impl::Dispatch() {
-  enum class Kind { Begin, Enter, Stay, Exit };
-  struct Event {
-    PairState* pair;
-    Kind kind;
-  };
-  std::vector<Event> firsts, stays, exits;
+  using Kind = EventKind;
+  firsts.clear();
+  stays.clear();
+  exits.clear();
   for (auto& [key, p] : pairs) {
     const bool now = p.count > 0;
     const bool trigger = p.a->sensor || p.b->sensor;
