@@ -11,6 +11,8 @@ using kx::Vec3;
 
 namespace {
 constexpr float kRadToDegree = 57.29578f;
+// Half the height, in world units, of the view assumed when no stage camera is set.
+constexpr float kFallbackHalfHeight = 9.6f;
 }
 
 kx::Input* InputManager::PlatformInput() const { return scene().Get<kx::Input>(); }
@@ -18,6 +20,11 @@ kx::Input* InputManager::PlatformInput() const { return scene().Get<kx::Input>()
 Vec3 InputManager::PointerScreen() const {
   const kx::Input* input = PlatformInput();
   return input ? Vec3(input->pointerPosition()) : Vec3{};
+}
+
+Vec2 InputManager::ScreenSize() const {
+  const kx::Input* input = PlatformInput();
+  return input ? input->screenSize() : Vec2{1080, 1920};
 }
 
 bool InputManager::ValidFinger(int finger) const {
@@ -32,16 +39,12 @@ Vec3 InputManager::ScreenToWorld(Vec3 screen) {
         "InputManager: myCamera is not set; the pointer is converted as if by a "
         "stage camera at the world origin");
   }
-  const kx::Input* input = PlatformInput();
-  const Vec2 size = input ? input->screenSize() : Vec2{1080, 1920};
-  return kx::Camera::ScreenToWorld(screen, size, {}, 9.6f);
+  return kx::Camera::ScreenToWorld(screen, ScreenSize(), {}, kFallbackHalfHeight);
 }
 
 Vec3 InputManager::WorldToScreen(Vec3 world) {
   if (kx::Camera* camera = myCamera.get()) return camera->WorldToScreenPoint(world);
-  const kx::Input* input = PlatformInput();
-  const Vec2 size = input ? input->screenSize() : Vec2{1080, 1920};
-  return kx::Camera::WorldToScreen(world, size, {}, 9.6f);
+  return kx::Camera::WorldToScreen(world, ScreenSize(), {}, kFallbackHalfHeight);
 }
 
 void InputManager::OnCreate() {
@@ -55,8 +58,7 @@ void InputManager::OnCreate() {
   mTouchPosPrev.assign(n, {});
   mHitObj.assign(n, {});
   mTouchType.assign(n, MAX);
-  const kx::Input* input = PlatformInput();
-  const Vec2 screen = input ? input->screenSize() : Vec2{1080, 1920};
+  const Vec2 screen = ScreenSize();
   _inputArea = {screen.x - inputClipArea.z, screen.y - inputClipArea.w};
 }
 
@@ -64,12 +66,12 @@ void InputManager::OnTick() {
   if (mTouchType.empty()) return;
   const kx::Input* input = PlatformInput();
   if (!input) return;
-  // 1. Outside the input rectangle the finger reads as lifted; nothing else changes.
+  // Outside the input rectangle the finger reads as lifted; nothing else changes.
   if (CheckPosOutOfArea()) {
     mTouchType[0] = UP;
     return;
   }
-  // 2.-3. A fresh classification every frame tick; a press wins over a release.
+  // A fresh classification every frame tick; a press wins over a release.
   for (TOUCH_TYPE& t : mTouchType) t = MAX;
   const Vec3 screen = PointerScreen();
   if (input->pointerPressed()) {
@@ -85,9 +87,8 @@ void InputManager::OnTick() {
     mTouchType[0] = UP;
     mMousePos = ScreenToWorld(screen);
   }
-  // 4.
   if (mTouchType[0] != MAX) TouchPosition(mMousePos, 0);
-  // 5. Desktop debugging: Shift makes a second finger one unit to the right.
+  // Desktop debugging: Shift makes a second finger one unit to the right.
   if (mTouchType[0] == MAX) {
     mMultiTouchFlg = false;
     return;

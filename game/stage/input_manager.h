@@ -103,6 +103,8 @@ class InputManager : public MonoSingleton<InputManager> {
  private:
   kx::Input* PlatformInput() const;
   kx::Vec3 PointerScreen() const;
+  /// The screen in pixels; the reference portrait screen when there is no input room.
+  kx::Vec2 ScreenSize() const;
   kx::Vec3 ScreenToWorld(kx::Vec3 screen);
   kx::Vec3 WorldToScreen(kx::Vec3 world);
   bool ValidFinger(int finger) const;

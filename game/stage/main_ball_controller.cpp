@@ -13,7 +13,7 @@
 #include "game/ui/ui_manager.h"
 
 void MainBallController::OnActivate() {
-  // 1. The body and its material. The material may be shared with other bodies; the values
+  // The body and its material. The material may be shared with other bodies; the values
   // go into the shared one.
   body_ = gameObject().GetComponent<kx::Rigidbody2D>();
   kx::Rigidbody2D* body = body_.get();
@@ -34,19 +34,16 @@ void MainBallController::OnActivate() {
     }
     material->SetBounciness(ballConfig.ballBounciness);
     material->SetFriction(ballConfig.ballFriction);
-    // 2. The body's tuning.
     body->SetMass(ballConfig.ballMass);
     body->SetLinearDrag(ballConfig.ballLinearDrag);
     body->SetAngularDrag(ballConfig.ballAngularDrag);
     body->SetGravityScale(ballConfig.ballGravityScale);
   }
-  // 3. The sprite, drawn over the stage.
+  // The sprite, drawn over the stage.
   ballSprite = gameObject().GetComponent<kx::SpriteRenderer>();
   if (kx::SpriteRenderer* sprite = ballSprite.get()) sprite->sortingOrder = 2;
-  // 4.
   SetBallSkin();
   SetTrailing();
-  // 5.
   const StageManager* stages = StageManager::Instance();
   if (stages && stages->currentStageStatus == StageStatus::PreStart) OnStagePreStart();
 }
