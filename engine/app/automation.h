@@ -21,6 +21,7 @@ class Automation {
   /// A command handler gets the whole command object and returns the whole answer.
   using Handler = std::function<nlohmann::json(const nlohmann::json& command)>;
 
+  /// Answers commands whose "cmd" is `name`; a later handler of the same name replaces it.
   void AddCommand(std::string name, Handler handler);
   /// Answers one command line (never throws).
   nlohmann::json HandleLine(std::string_view line);

@@ -30,6 +30,8 @@ class ScenePainter {
   /// World units from the centre of the screen to its top edge, when the scene has no
   /// stage camera.
   void SetStageHalfHeight(float units) { halfHeight_ = units; }
+  /// Draws one picture of the scene: background canvases, the stage by sorting order, the
+  /// brightness filter over the stage, then the interface canvases.
   void Paint(Scene& scene);
 
  private:

@@ -18,6 +18,7 @@ struct LogLine {
 
 namespace log {
 
+/// Keep a line at its level and echo it to stderr (see `SetEcho`).
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
@@ -28,6 +29,7 @@ const std::vector<LogLine>& Lines();
 std::vector<LogLine> TakeNew();
 /// True when some kept line contains `fragment`; for tests.
 bool Contains(std::string_view fragment);
+/// Forgets every kept line; tests start from an empty log.
 void Clear();
 /// Stops copying lines to stderr (the automation driver keeps stdout/stderr clean).
 void SetEcho(bool echo);

@@ -21,6 +21,7 @@ class Input : public SceneSystem {
   static constexpr int kKeyCount = 3;
 
   // --- Feeding (platform side) ---------------------------------------------------------
+  /// Device events in screen pixels; the game reads them from the next frame's sample on.
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
@@ -32,6 +33,7 @@ class Input : public SceneSystem {
   void SetPointerAt(PointerState state, std::optional<Vec2> screen);
   void KeyDown(Key key);
   void KeyUp(Key key);
+  /// The screen in pixels; a side that is not positive is logged and the size kept.
   void SetScreenSize(int width, int height);
 
   // --- Reading (game side): the sample of the current frame -----------------------------
@@ -43,6 +45,7 @@ class Input : public SceneSystem {
   bool pointerReleased() const { return frame_.pointer.released; }
   /// The pointer's last known screen position.
   Vec2 pointerPosition() const { return frame_.position; }
+  /// The key is held / went down / went up in this frame.
   bool GetKey(Key key) const { return frame_.keys[Index(key)].held; }
   bool GetKeyDown(Key key) const { return frame_.keys[Index(key)].pressed; }
   bool GetKeyUp(Key key) const { return frame_.keys[Index(key)].released; }

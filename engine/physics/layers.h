@@ -28,6 +28,7 @@ class Layers {
   const std::string& LayerToName(int layer) const;
   /// Whether colliders on these layers touch; out-of-range layers never do.
   bool Collides(int a, int b) const;
+  /// Sets both directions of a pair at once; out-of-range layers are ignored.
   void SetCollides(int a, int b, bool collide);
   /// Bit i set when layer i collides with `layer`.
   std::uint32_t MaskOf(int layer) const;

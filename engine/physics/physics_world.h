@@ -53,6 +53,7 @@ class PhysicsWorld : public SceneSystem {
   void SetLayers(const Layers& layers);
   /// Reads the layer settings from a resource; false (logged) when missing or malformed.
   bool LoadLayers(Resources& resources, std::string_view path = kLayersPath);
+  /// Changes one pair of the collision matrix and refilters every collider.
   void SetLayerCollision(int a, int b, bool collide);
 
   /// The material at a resource path, loaded once and shared by everyone who names it; null

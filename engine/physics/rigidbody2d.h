@@ -105,6 +105,8 @@ class Rigidbody2D : public Component {
   /// (and with it its children) takes the target at the start of that step.
   void MovePosition(Vec2 target);
   void MoveRotation(float degrees);
+  /// Box2D's sleep state; before the body is in the world, whether it will start awake.
+  /// WakeUp and Sleep do nothing until the body is in the world.
   bool IsAwake() const;
   void WakeUp();
   void Sleep();

@@ -12,6 +12,7 @@ namespace kx {
 
 class Signal {
  public:
+  /// Calls `fn` on every raise for as long as `owner` is alive.
   void Subscribe(const Living& owner, std::function<void()> fn) {
     subscribers_.push_back({owner.life(), std::move(fn)});
   }
@@ -19,6 +20,7 @@ class Signal {
   void Unsubscribe(const Living& owner) {
     std::erase_if(subscribers_, [&](const Sub& s) { return s.owner == owner.life(); });
   }
+  /// Calls the subscribers of live owners, in subscription order.
   void Raise() {
     std::erase_if(subscribers_, [](const Sub& s) { return !s.owner->alive; });
     // A subscriber may subscribe others while we raise; they hear the next raise.

@@ -13,6 +13,7 @@ class WallClock {
  public:
   /// Now, or the pinned time.
   std::time_t Now() const;
+  /// Fixes `Now` at `t` until `Unpin`.
   void Pin(std::time_t t) { pinned_ = t; }
   void Unpin() { pinned_.reset(); }
 
