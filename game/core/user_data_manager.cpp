@@ -1,5 +1,7 @@
 #include "game/core/user_data_manager.h"
 
+#include <algorithm>
+
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/msg_manager.h"
@@ -15,6 +17,10 @@ std::string Key(const char* base, int n) { return base + std::to_string(n); }
 
 bool Owned(const std::vector<int>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) && list[index] == 1;
+}
+
+bool Contains(const std::vector<int>& list, int id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 void SendCoins(int balance) {
@@ -71,22 +77,16 @@ void UserDataManager::InitData() {
   isNotFirstPlay = StoredInt(UserDataKey::IS_NOT_FIRST_PLAY) == 1;
   isNotFirstVictory = StoredInt(UserDataKey::IS_NOT_FIRST_VICTORY) == 1;
   isNotFirstPlay_2 = StoredInt(UserDataKey::IS_NOT_FIRST_PLAY_2) == 1;
-  for (int n = 1; n <= mainMaxLevel; ++n) {
-    mainLevelData.push_back(StoredInt(Key(UserDataKey::MAIN_LEVEL_DATA, n)));
-    mainLevelStars.push_back(StoredInt(Key(UserDataKey::MAIN_LEVEL_STARS, n)));
-  }
-  for (int id = 1; id <= maxTrailing; ++id) {
-    getTrailingData.push_back(StoredInt(Key(UserDataKey::GET_TRAILING_DATA, id)));
-  }
-  for (int id = 1; id <= maxBallSkin; ++id) {
-    getBallSkinData.push_back(StoredInt(Key(UserDataKey::GET_BALL_SKIN_DATA, id)));
-  }
-  for (int id = 1; id <= maxButtonSkin; ++id) {
-    getButtonSkinData.push_back(StoredInt(Key(UserDataKey::GET_BUTTON_SKIN_DATA, id)));
-  }
-  for (int id = 0; id < themes; ++id) {
-    getThemeData.push_back(StoredInt(Key(UserDataKey::GET_THEME_DATA, id)));
-  }
+  // The stored values of keys base<first> .. base<last>.
+  auto load = [&](std::vector<int>& list, const char* base, int first, int last) {
+    for (int n = first; n <= last; ++n) list.push_back(StoredInt(Key(base, n)));
+  };
+  load(mainLevelData, UserDataKey::MAIN_LEVEL_DATA, 1, mainMaxLevel);
+  load(mainLevelStars, UserDataKey::MAIN_LEVEL_STARS, 1, mainMaxLevel);
+  load(getTrailingData, UserDataKey::GET_TRAILING_DATA, 1, maxTrailing);
+  load(getBallSkinData, UserDataKey::GET_BALL_SKIN_DATA, 1, maxBallSkin);
+  load(getButtonSkinData, UserDataKey::GET_BUTTON_SKIN_DATA, 1, maxButtonSkin);
+  load(getThemeData, UserDataKey::GET_THEME_DATA, 0, themes - 1);
   if (themes == 0) getThemeData.push_back(0);  // theme 0 exists even without a catalogue
   SetGetThemeData(0);
   themeId = StoredInt(UserDataKey::CURRENT_THEMEID);
@@ -152,25 +152,21 @@ int UserDataManager::GetChapterMaxLevel(int chapter) {
 
 // --- Ownership and use -----------------------------------------------------------------
 
+void UserDataManager::SetOwnedSkin(std::vector<int>& owned, const char* key, int id) {
+  if (id < 1 || id > static_cast<int>(owned.size())) return;
+  owned[id - 1] = 1;
+  SetUserData(Key(key, id), 1);
+  RefreseGetTrySkin();
+}
+
 void UserDataManager::SetGetTrailingData(int id) {
-  if (id < 1 || id > static_cast<int>(getTrailingData.size())) return;
-  getTrailingData[id - 1] = 1;
-  SetUserData(Key(UserDataKey::GET_TRAILING_DATA, id), 1);
-  RefreseGetTrySkin();
+  SetOwnedSkin(getTrailingData, UserDataKey::GET_TRAILING_DATA, id);
 }
-
 void UserDataManager::SetGetBallSkinData(int id) {
-  if (id < 1 || id > static_cast<int>(getBallSkinData.size())) return;
-  getBallSkinData[id - 1] = 1;
-  SetUserData(Key(UserDataKey::GET_BALL_SKIN_DATA, id), 1);
-  RefreseGetTrySkin();
+  SetOwnedSkin(getBallSkinData, UserDataKey::GET_BALL_SKIN_DATA, id);
 }
-
 void UserDataManager::SetGetButtonData(int id) {
-  if (id < 1 || id > static_cast<int>(getButtonSkinData.size())) return;
-  getButtonSkinData[id - 1] = 1;
-  SetUserData(Key(UserDataKey::GET_BUTTON_SKIN_DATA, id), 1);
-  RefreseGetTrySkin();
+  SetOwnedSkin(getButtonSkinData, UserDataKey::GET_BUTTON_SKIN_DATA, id);
 }
 
 void UserDataManager::SetGetThemeData(int id) {
@@ -217,28 +213,22 @@ bool UserDataManager::TrialRunning(const char* tryKey, const std::vector<int>& o
   return !Owned(owned, id - 1) && TrialStart(tryKey, id) != 0;
 }
 
-bool UserDataManager::CanTryTrailingSkin(int id) {
-  return std::find(tryTrailingData.begin(), tryTrailingData.end(), id) != tryTrailingData.end();
-}
-bool UserDataManager::CanTryBallSkin(int id) {
-  return std::find(tryBallSkinData.begin(), tryBallSkinData.end(), id) != tryBallSkinData.end();
-}
-bool UserDataManager::CanTryButtonSkin(int id) {
-  return std::find(tryButtonSkinData.begin(), tryButtonSkinData.end(), id) !=
-         tryButtonSkinData.end();
-}
+bool UserDataManager::CanTryTrailingSkin(int id) { return Contains(tryTrailingData, id); }
+bool UserDataManager::CanTryBallSkin(int id) { return Contains(tryBallSkinData, id); }
+bool UserDataManager::CanTryButtonSkin(int id) { return Contains(tryButtonSkinData, id); }
 
-std::time_t UserDataManager::GetTryBallSkinTime(int id) {
-  const std::time_t start = TrialStart(UserDataKey::TRY_BALL_SKIN_DATA, id);
+std::time_t UserDataManager::TrialStartOrToday(const char* tryKey, int id) const {
+  const std::time_t start = TrialStart(tryKey, id);
   return start ? start : kx::WallClock::StartOfDay(Now());
+}
+std::time_t UserDataManager::GetTryBallSkinTime(int id) {
+  return TrialStartOrToday(UserDataKey::TRY_BALL_SKIN_DATA, id);
 }
 std::time_t UserDataManager::GetTryTrailingSkinTime(int id) {
-  const std::time_t start = TrialStart(UserDataKey::TRY_TRAILING_SKIN_DATA, id);
-  return start ? start : kx::WallClock::StartOfDay(Now());
+  return TrialStartOrToday(UserDataKey::TRY_TRAILING_SKIN_DATA, id);
 }
 std::time_t UserDataManager::GetTryButtonSkinTime(int id) {
-  const std::time_t start = TrialStart(UserDataKey::TRY_BUTTON_SKIN_DATA, id);
-  return start ? start : kx::WallClock::StartOfDay(Now());
+  return TrialStartOrToday(UserDataKey::TRY_BUTTON_SKIN_DATA, id);
 }
 
 void UserDataManager::SetGetTrySkin(ETrySkinType type, int id) {

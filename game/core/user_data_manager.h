@@ -119,6 +119,10 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   /// later than now minus 24 hours.
   bool TrialRunning(const char* tryKey, const std::vector<int>& owned, int id) const;
   std::time_t TrialStart(const char* tryKey, int id) const;
+  /// The trial's start, or today's local midnight when none is running.
+  std::time_t TrialStartOrToday(const char* tryKey, int id) const;
+  /// Marks skin `id` (from 1) of `owned` as owned, stores it and rebuilds the trials.
+  void SetOwnedSkin(std::vector<int>& owned, const char* key, int id);
   void RebuildTrialsAndCheckCurrent();
   std::time_t Now() const;
 
