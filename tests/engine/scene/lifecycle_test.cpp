@@ -11,16 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Lifecycle : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterTestComponents();
-    Journal().clear();
-    ActionsOff() = false;
-  }
-  void TearDown() override { ActionsOff() = true; }
-  kx::Scene scene;
-};
+class Lifecycle : public ProbeTest {};
 
 kx::Coroutine NoteEveryFrame(std::string line) {
   for (;;) {

@@ -2,6 +2,8 @@
 // Test helpers for the engine core: a component that writes every hook it sees into one
 // journal ("tag.hook"), so tests can assert the order of a frame the way it is written down.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,5 +99,18 @@ inline void RegisterTestComponents() {
   kx::ComponentRegistry::Add<Probe>("TestProbe");
   kx::ComponentRegistry::Add<Marker>("TestMarker");
 }
+
+/// A scene with an empty journal and probe actions on for the test body; off again before
+/// the scene's shutdown hooks run.
+class ProbeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestComponents();
+    Journal().clear();
+    ActionsOff() = false;
+  }
+  void TearDown() override { ActionsOff() = true; }
+  kx::Scene scene;
+};
 
 }  // namespace kxtest

@@ -34,18 +34,11 @@ kx::Coroutine NoteEachFrame(std::string tag, int frames) {
   }
 }
 
-class Sequences : public ::testing::Test {
+class Sequences : public ProbeTest {
  protected:
-  void SetUp() override {
-    RegisterTestComponents();
-    Journal().clear();
-    ActionsOff() = false;
-  }
-  void TearDown() override { ActionsOff() = true; }
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) scene.RunFrame(kFrame);
   }
-  kx::Scene scene;
 };
 
 struct WaitCase {
