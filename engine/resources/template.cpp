@@ -60,7 +60,8 @@ void Patch(json& object, const json& patch, const std::string& where) {
         }
         json* target = nullptr;
         for (json& existing : list) {
-          if (TextOf(existing, "type") == c.key()) {
+          // A malformed entry of the base (a number, say) is never the one to change.
+          if (existing.is_object() && TextOf(existing, "type") == c.key()) {
             target = &existing;
             break;
           }
