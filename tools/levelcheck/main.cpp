@@ -2,6 +2,8 @@
 //
 //   korvalix-levelcheck search [STAGES]   finds winning input and stores it as a replay
 //   korvalix-levelcheck verify [STAGES]   replays every stored solution, expecting the same win
+//   korvalix-levelcheck shots [STAGES]    contact sheets: each stage at twelve angles, and
+//                                         twelve moments of its stored solution
 //
 // STAGES: "3", "1-10" or "1,4,7"; by default every stage in the content folder. One line per
 // stage; the exit code is non-zero when a stage cannot be won with three stars.
@@ -21,10 +23,13 @@
 #include "engine/resources/resources.h"
 #include "game/stage/stage_manager.h"
 #include "tools/levelcheck/search.h"
+#include "tools/levelcheck/shots.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr float kViewHalfWidth = 5.4f;
 
 bool ParseInt(std::string_view s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -58,17 +63,20 @@ std::vector<int> StagesInContent(const fs::path& content) {
   return out;
 }
 
-void PrintLine(int stage, const char* outcome, const RunState& s, long simulated, double wall) {
+// Simulated seconds per wall-clock second, the last figure, counts every frame played.
+void PrintLine(int stage, const char* outcome, const RunState& s, long simulated, double wall,
+               float frameDt) {
   std::printf("stage %2d  %-10s stars %d  play %6.2f s  frames %9ld  wall %7.2f s  (%.0fx)\n",
               stage, outcome, s.stars, s.playTime, simulated, wall,
-              wall > 0 ? simulated / 60.0 / wall : 0.0);
+              wall > 0 ? simulated * static_cast<double>(frameDt) / wall : 0.0);
   std::fflush(stdout);
 }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: korvalix-levelcheck search|verify [STAGES] [--content DIR]\n"
-               "                           [--solutions DIR] [--beam K] [--step-frames F]\n");
+               "usage: korvalix-levelcheck search|verify|shots [STAGES] [--content DIR]\n"
+               "                           [--solutions DIR] [--beam K] [--step-frames F]\n"
+               "                           [--jobs J] [--max-seconds S] [--verbose] [--out DIR]\n");
   return 2;
 }
 
@@ -77,9 +85,10 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view mode = argv[1];
-  if (mode != "search" && mode != "verify") return Usage();
+  if (mode != "search" && mode != "verify" && mode != "shots") return Usage();
   fs::path content = KX_DEFAULT_CONTENT_DIR;
   fs::path solutions = KX_DEFAULT_SOLUTIONS_DIR;
+  fs::path shotsDir = fs::temp_directory_path() / "korvalix-levelcheck-shots";
   SearchOptions options;
   std::vector<int> stages;
   for (int i = 2; i < argc; ++i) {
@@ -89,10 +98,20 @@ int main(int argc, char** argv) {
       content = std::string(value());
     else if (arg == "--solutions")
       solutions = std::string(value());
+    else if (arg == "--out")
+      shotsDir = std::string(value());
     else if (arg == "--beam") {
       if (!ParseInt(value(), options.beam) || options.beam < 1) return Usage();
     } else if (arg == "--step-frames") {
       if (!ParseInt(value(), options.stepFrames) || options.stepFrames < 1) return Usage();
+    } else if (arg == "--jobs") {
+      if (!ParseInt(value(), options.jobs) || options.jobs < 1) return Usage();
+    } else if (arg == "--max-seconds") {
+      int s = 0;
+      if (!ParseInt(value(), s) || s < 1) return Usage();
+      options.maxSeconds = s;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (!ParseStages(arg, stages)) {
       return Usage();
     }
@@ -117,19 +136,68 @@ int main(int argc, char** argv) {
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const fs::path file = Replay::FileFor(solutions, stage);
-    if (mode == "search") {
+    if (mode == "shots") {
+      fs::create_directories(shotsDir);
+      char name[32];
+      std::snprintf(name, sizeof name, "Level_%02d", stage);
+      std::string error;
+      const fs::path angles = shotsDir / (std::string(name) + "_angles.png");
+      float reach = 0;
+      if (!ShotsOfAngles(paths, stage, angles, reach, error)) {
+        std::printf("stage %2d  no pictures: %s\n", stage, error.c_str());
+        ++failures;
+        continue;
+      }
+      std::printf("stage %2d  %s  (reaches %.2f units from the centre)\n", stage, angles.c_str(),
+                  reach);
+      const auto replay = Replay::Load(file, error);
+      if (!replay) continue;  // no solution yet: the angles are all there is to show
+      const fs::path moments = shotsDir / (std::string(name) + "_replay.png");
+      if (!ShotsOfReplay(paths, *replay, moments, error)) {
+        std::printf("stage %2d  no pictures of the replay: %s\n", stage, error.c_str());
+        ++failures;
+        continue;
+      }
+      std::printf("stage %2d  %s\n", stage, moments.c_str());
+    } else if (mode == "search") {
       long simulated = 0;
       const auto found = Search(paths, stage, options, simulated);
       if (!found) {
-        PrintLine(stage, "NOT WON", {}, simulated, seconds());
+        PrintLine(stage, "NOT WON", {}, simulated, seconds(), options.frameDt);
+        ++failures;
+        continue;
+      }
+      // The search played in forked copies of one load; a fresh game must agree before the
+      // solution is stored.
+      const Outcome o = Play(paths, stage, found->inputs, found->stepFrames, found->frameDt);
+      if (!o.state.won || o.state.stars != 3 || o.state.frames != found->frame) {
+        PrintLine(stage, "UNSTEADY", o.state, simulated + o.framesSimulated, seconds(),
+                  options.frameDt);
+        std::printf(
+            "stage %2d  the search won at frame %ld, a fresh replay gave %s with %d stars "
+            "after %ld frames\n",
+            stage, found->frame, o.state.won ? "a win" : "no win", o.state.stars, o.state.frames);
         ++failures;
         continue;
       }
       fs::create_directories(solutions);
       found->Save(file);
-      const Outcome o = Play(paths, stage, found->inputs, found->stepFrames, found->frameDt);
-      PrintLine(stage, "won", o.state, simulated, seconds());
+      PrintLine(stage, "won", o.state, simulated + o.framesSimulated, seconds(), options.frameDt);
     } else {
+      // Every angle of the frame must fit the view's width (10.8 units): the pictures may
+      // reach at most 5.4 units from the centre of the turn.
+      const float reach = [&] {
+        StageRun run(paths.content, paths.scratch, stage, 1.0f / 60.0f);
+        run.Step(Hold::None, 1);
+        return run.Reach();
+      }();
+      if (reach > kViewHalfWidth) {
+        std::printf(
+            "stage %2d  does not fit the view: a picture reaches %.2f units from the "
+            "centre (at most %.1f)\n",
+            stage, reach, kViewHalfWidth);
+        ++failures;
+      }
       std::string error;
       const auto replay = Replay::Load(file, error);
       if (!replay) {
@@ -139,7 +207,8 @@ int main(int argc, char** argv) {
       }
       const Outcome o = Play(paths, stage, replay->inputs, replay->stepFrames, replay->frameDt);
       const bool same = o.state.won && o.state.stars == 3 && o.state.frames == replay->frame;
-      PrintLine(stage, same ? "won" : "CHANGED", o.state, o.framesSimulated, seconds());
+      PrintLine(stage, same ? "won" : "CHANGED", o.state, o.framesSimulated, seconds(),
+                replay->frameDt);
       if (!same) {
         std::printf(
             "stage %2d  expected a win with 3 stars at frame %ld; got %s with %d stars "

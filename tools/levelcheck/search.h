@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "tools/levelcheck/replay.h"
 #include "tools/levelcheck/stage_run.h"
@@ -13,10 +14,12 @@ struct Paths {
 };
 
 struct SearchOptions {
-  int beam = 12;        // candidates kept after every step
+  int beam = 40;        // candidates kept after every step
   int stepFrames = 15;  // frames per input step (0.25 s at 60 frames a second)
   float frameDt = 1.0f / 60.0f;
-  double maxSeconds = 45;  // of game time
+  double maxSeconds = 60;  // of game time
+  int jobs = 8;            // plays run at once
+  bool verbose = false;    // a line per depth on stderr
 };
 
 struct Outcome {
@@ -24,13 +27,16 @@ struct Outcome {
   long framesSimulated = 0;  // over every play the search or replay made
 };
 
-/// Plays `inputs` from the stage's load.
+/// Plays `inputs` from the stage's load, in a game of its own.
 Outcome Play(const Paths& paths, int stage, const std::string& inputs, int stepFrames,
              float frameDt);
 
-/// A beam search over steps of hold-left, hold-right and hold-nothing: every candidate is
-/// played from the stage's load, scored by stars collected and nearness to the next star
-/// (or the goal once all are collected), and the best `beam` are extended. Nullopt when no
-/// input within `maxSeconds` wins with three stars.
+/// A beam search over steps of hold-left, hold-right and hold-nothing. The stage is loaded
+/// once; every candidate is played from that load in a forked copy of the process (the same
+/// state a fresh load gives, without paying for the start-up each time), several at once. A
+/// candidate is scored by the stars collected and the distance left to roll, through the
+/// stage's free space, to the nearest star (or to the goal once all are collected); of
+/// candidates that end in nearly the same place only the best is kept, and the best `beam`
+/// are extended. Nullopt when no input within `maxSeconds` wins with three stars.
 std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions& options,
                              long& framesSimulated);
