@@ -37,7 +37,51 @@ def stage2():
     return s
 
 
-STAGES = {1: stage1, 2: stage2}
+def stage3():
+    """A moving platform: the vault's hatch slides open and shut; drop in while it is open."""
+    s = Stage(3)
+    s.hbar(-3, -0.5, 0.5, "Shelf")
+    # The vault in the bottom-right corner, with a hole in its roof under a sliding hatch.
+    s.vbar(0, -3, -0.5, "VaultWall")
+    s.hbar(-0.25, 1.75, -0.75, "VaultRoof")
+    s.hbar(2.75, 3, -0.75, "VaultRoofRight")
+    s.mover("Hatch", [(2.25, -0.75), (1.0, -0.75)], [1.5, 1.5], speed=0.07, length=1.2, order=1)
+    s.goal(2.25, -2.8)
+    s.ball(-2.5, 1.0)
+    s.star(0.0, 2.5)
+    s.star(2.5, 0.5)
+    s.star(-1.75, -2.5)
+    return s
+
+
+def stage4():
+    """Falling platforms: the floor gives way a moment after the ball has touched it."""
+    s = Stage(4)
+    s.hbar(-3, -1.5, 1.5, "Shelf")
+    for x in (-2, 0, 2):
+        s.crumble(x, 0, delay=0.6)
+    s.goal(2.8, -2.0, 90)
+    s.ball(-2.5, 2.0)
+    s.star(0.5, 0.5)
+    s.star(2.5, 2.5)
+    s.star(-2.5, -2.5)
+    return s
+
+
+def stage5():
+    """A spring: over the wall in one bound, instead of the long way round."""
+    s = Stage(5)
+    s.vbar(0, -3, 1.5, "Divider")
+    s.spring(-1.5, -2.85, force=450)
+    s.goal(1.8, -2.8)
+    s.ball(-2.5, -2.7)
+    s.star(-1.5, 1.0)
+    s.star(0, 2.3)
+    s.star(2.5, -0.5)
+    return s
+
+
+STAGES = {1: stage1, 2: stage2, 3: stage3, 4: stage4, 5: stage5}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(STAGES)
