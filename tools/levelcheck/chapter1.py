@@ -81,7 +81,51 @@ def stage5():
     return s
 
 
-STAGES = {1: stage1, 2: stage2, 3: stage3, 4: stage4, 5: stage5}
+def stage6():
+    """A rotating platform: a turnstile in the doorway lets the ball through between its arms."""
+    s = Stage(6)
+    s.vbar(0, -3, -1.3, "WallLow")
+    s.vbar(0, 1.3, 3, "WallHigh")
+    s.spinner(0, 0, speed=0.9, arms=2)
+    s.hbar(-3, -1.5, -1.0, "LeftShelf")
+    s.goal(2.8, 2.0, 90)
+    s.ball(-2.4, 2.5)
+    s.star(-2.4, -0.5)
+    s.star(-1.5, -2.5)
+    s.star(1.8, -2.5)
+    return s
+
+
+def stage7():
+    """A lift: ride the car up to the ledge."""
+    s = Stage(7)
+    s.hbar(-3, -0.8, -2.75, "FloorLeft")
+    s.hbar(0.8, 3, -2.75, "FloorRight")
+    s.hbar(1.2, 3, 1.0, "Ledge")
+    s.lift(0, -3, 0.35, 4.1, [1.2, 1.2])
+    s.goal(2.4, 1.45)
+    s.ball(-2.4, -2.2)
+    s.star(0, -0.5)
+    s.star(-2.5, 2.5)
+    s.star(2.4, -2.0)
+    return s
+
+
+def stage8():
+    """A swing: ride the seat over the hole in the floor."""
+    s = Stage(8, holes={"bottom": [(-1.2, 1.2)]})
+    s.hbar(-3, -1.6, 0, "LedgeLeft")
+    s.hbar(1.6, 3, 0, "LedgeRight")
+    s.swing(0, 2.85, 2.5, 35, 0.8)
+    s.goal(2.5, 0.45)
+    s.ball(-2.5, 0.5)
+    s.star(0, 1.0)
+    s.star(-2.5, 2.5)
+    s.star(2.5, -2.0)
+    return s
+
+
+STAGES = {1: stage1, 2: stage2, 3: stage3, 4: stage4, 5: stage5, 6: stage6, 7: stage7, 8: stage8}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(STAGES)
