@@ -17,9 +17,12 @@ bool NestingWithinLimit(std::string_view text) {
   bool inString = false, escaped = false;
   for (char ch : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
     } else if (ch == '"') {
       inString = true;
     } else if (ch == '[' || ch == '{') {
@@ -66,7 +69,8 @@ const nlohmann::json* JsonReader::Find(std::string_view name) {
 
 void JsonReader::Fail(std::string_view name, std::string_view what) {
   failed_ = true;
-  log::Error(context_.where + ": field '" + prefix_ + std::string(name) + "': " + std::string(what));
+  log::Error(context_.where + ": field '" + prefix_ + std::string(name) +
+             "': " + std::string(what));
 }
 
 template <class T, class Fn>
@@ -230,8 +234,10 @@ JsonWriter::JsonWriter(nlohmann::json& out, std::function<nlohmann::json(GameObj
     : out_(out), encodeRef_(std::move(encodeRef)) {}
 
 void JsonWriter::Put(std::string_view name, nlohmann::json value) {
-  if (name.empty()) out_ = std::move(value);
-  else out_[std::string(name)] = std::move(value);
+  if (name.empty())
+    out_ = std::move(value);
+  else
+    out_[std::string(name)] = std::move(value);
 }
 
 void JsonWriter::Value(std::string_view name, Vec2& v) { Put(name, {v.x, v.y}); }

@@ -129,7 +129,8 @@ struct Builder {
       GameObject& o;
       int layer;
       bool active;
-      explicit ObjectFields(GameObject& obj) : o(obj), layer(obj.layer()), active(obj.activeSelf()) {}
+      explicit ObjectFields(GameObject& obj)
+          : o(obj), layer(obj.layer()), active(obj.activeSelf()) {}
       void VisitFields(FieldVisitor& v) override {
         v("layer", layer);
         v("active", active);
@@ -145,17 +146,19 @@ struct Builder {
     object.SetActive(values.active);
 
     if (auto comps = node.find("components"); comps != node.end()) {
-      if (!comps->is_array()) log::Error(where + ": 'components' must be a list");
+      if (!comps->is_array())
+        log::Error(where + ": 'components' must be a list");
       else
         for (const json& c : *comps) AddComponent(object, c, where);
     }
     if (auto children = node.find("children"); children != node.end()) {
-      if (!children->is_array()) log::Error(where + ": 'children' must be a list");
+      if (!children->is_array())
+        log::Error(where + ": 'children' must be a list");
       else
         for (const json& child : *children) BuildObject(child, &object.transform(), objectPath);
     }
-    for (const std::string& key : reader.UnusedKeys({"name", "components", "children", "base",
-                                                     "overrides"})) {
+    for (const std::string& key :
+         reader.UnusedKeys({"name", "components", "children", "base", "overrides"})) {
       log::Warning(where + ": unknown object key '" + key + "'");
     }
     return object;
@@ -177,11 +180,9 @@ struct Builder {
 
   void ReadFields(GameObject& root, Resources* resources) {
     for (PendingFields& p : pending) {
-      JsonReadContext context{p.where,
-                              [&](const json& ref, GameObject*& target) {
-                                return Resolve(root, ref, target);
-                              },
-                              resources};
+      JsonReadContext context{
+          p.where, [&](const json& ref, GameObject*& target) { return Resolve(root, ref, target); },
+          resources};
       JsonReader reader(*p.fields, context);
       p.component->VisitFields(reader);
       for (const std::string& key : reader.UnusedKeys({"type", "enabled"})) {
@@ -199,9 +200,12 @@ struct Builder {
     }
     if (!ref.is_string()) return false;
     const std::string& path = ref.get_ref<const std::string&>();
-    if (path == ".") target = &root;
-    else if (path.starts_with("#")) target = FindByIndexPath(root, std::string_view(path).substr(1));
-    else if (Transform* t = root.transform().Find(path)) target = &t->gameObject();
+    if (path == ".")
+      target = &root;
+    else if (path.starts_with("#"))
+      target = FindByIndexPath(root, std::string_view(path).substr(1));
+    else if (Transform* t = root.transform().Find(path))
+      target = &t->gameObject();
     return target != nullptr;
   }
 };

@@ -9,7 +9,8 @@
 // Reference fields name their target by path from the template root ("." is the root,
 // "Wall/Goal" a descendant). A template may start from a base template and override parts
 // of it: { "base": "UI/MainPanel", "name": "MainPanel_1",
-//          "overrides": { "Bg": { "active": false, "components": { "Image": { "color": ... } } } } }
+//          "overrides": { "Bg": { "active": false, "components": { "Image": { "color": ... } } } }
+//          }
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,7 +24,8 @@ class Transform;
 
 class Template {
  public:
-  Template(std::string path, nlohmann::json tree) : path_(std::move(path)), tree_(std::move(tree)) {}
+  Template(std::string path, nlohmann::json tree)
+      : path_(std::move(path)), tree_(std::move(tree)) {}
 
   /// The resource path it was loaded from.
   const std::string& path() const { return path_; }

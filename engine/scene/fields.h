@@ -142,7 +142,10 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
     List(name, list);
   } else if constexpr (std::is_base_of_v<Reflectable, T>) {
     Nested(name, value);
-  } else if constexpr (requires { typename T::element_type; value.get(); }) {
+  } else if constexpr (requires {
+                         typename T::element_type;
+                         value.get();
+                       }) {
     detail::HandleField<typename T::element_type> ref(value);
     Ref(name, ref);
   } else {

@@ -36,8 +36,7 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(T* target) : ptr_(target), life_(target ? target->life() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
   T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

@@ -13,7 +13,8 @@ void Coroutine::promise_type::unhandled_exception() noexcept {
   std::terminate();
 }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<Coroutine::promise_type> h) const noexcept {
+void WaitForSeconds::await_suspend(
+    std::coroutine_handle<Coroutine::promise_type> h) const noexcept {
   auto& p = h.promise();
   const Time& t = p.scheduler->time();
   p.wakeTime = t.time + static_cast<double>(seconds);

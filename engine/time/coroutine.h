@@ -22,8 +22,8 @@ class Coroutine {
  public:
   struct promise_type {
     SequenceScheduler* scheduler = nullptr;
-    double wakeTime = 0;         // resume once the game clock reaches this
-    std::uint64_t wakeFrame = 0; // ... and not before this frame
+    double wakeTime = 0;          // resume once the game clock reaches this
+    std::uint64_t wakeFrame = 0;  // ... and not before this frame
 
     Coroutine get_return_object() {
       return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));

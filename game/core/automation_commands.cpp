@@ -36,9 +36,8 @@ void AddGameCommands(kx::Automation& automation, GameSession& session) {
       session.wallClock().Unpin();
       return kx::AutomationOk();
     }
-    const auto t = cmd["pin"].is_string()
-                       ? kx::WallClock::Parse(cmd["pin"].get<std::string>())
-                       : std::nullopt;
+    const auto t =
+        cmd["pin"].is_string() ? kx::WallClock::Parse(cmd["pin"].get<std::string>()) : std::nullopt;
     if (!t) return kx::AutomationError("\"pin\" must be a local time \"YYYY-MM-DD HH:MM:SS\"");
     session.wallClock().Pin(*t);
     return kx::AutomationOk();

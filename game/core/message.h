@@ -30,7 +30,9 @@ class DelegateMsgHandler {
  public:
   template <class T>
   DelegateMsgHandler(T* target, void (T::*op)(Message&))
-      : target_(target), opType_(typeid(op)), call_([target, op](Message& m) { (target->*op)(m); }) {
+      : target_(target),
+        opType_(typeid(op)),
+        call_([target, op](Message& m) { (target->*op)(m); }) {
     static_assert(sizeof(op) <= sizeof(opBytes_));
     std::memcpy(opBytes_.data(), &op, sizeof(op));
   }

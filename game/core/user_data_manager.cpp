@@ -234,9 +234,15 @@ std::time_t UserDataManager::GetTryButtonSkinTime(int id) {
 void UserDataManager::SetGetTrySkin(ETrySkinType type, int id) {
   const char* key = nullptr;
   switch (type) {
-    case ETrySkinType::button: key = UserDataKey::TRY_BUTTON_SKIN_DATA; break;
-    case ETrySkinType::trailing: key = UserDataKey::TRY_TRAILING_SKIN_DATA; break;
-    case ETrySkinType::ball: key = UserDataKey::TRY_BALL_SKIN_DATA; break;
+    case ETrySkinType::button:
+      key = UserDataKey::TRY_BUTTON_SKIN_DATA;
+      break;
+    case ETrySkinType::trailing:
+      key = UserDataKey::TRY_TRAILING_SKIN_DATA;
+      break;
+    case ETrySkinType::ball:
+      key = UserDataKey::TRY_BALL_SKIN_DATA;
+      break;
   }
   if (key) SetUserData(Key(key, id), kx::WallClock::Format(Now()));
   RefreseGetTrySkin();

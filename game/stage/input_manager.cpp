@@ -13,7 +13,7 @@ namespace {
 constexpr float kRadToDegree = 57.29578f;
 // Half the height, in world units, of the view assumed when no stage camera is set.
 constexpr float kFallbackHalfHeight = 9.6f;
-}
+}  // namespace
 
 kx::Input* InputManager::PlatformInput() const { return scene().Get<kx::Input>(); }
 

@@ -59,7 +59,8 @@ void StageManager::InitStage() {
 
 void StageManager::LoadLevel(int level) {
   kx::Resources* resources = scene().Get<kx::Resources>();
-  stagePool[level] = resources ? resources->LoadTemplate(StagePath(level, LevelsPerUnit())) : nullptr;
+  stagePool[level] =
+      resources ? resources->LoadTemplate(StagePath(level, LevelsPerUnit())) : nullptr;
 }
 
 std::shared_ptr<const kx::Template> StageManager::GetLevel(int level) {
@@ -81,7 +82,8 @@ void StageManager::CloneCurrentStage() {
 }
 
 void StageManager::GameStart(int stageNum) {
-  if (AnalyticsSdk* analytics = Analytics(scene())) analytics->LevelStarted(std::to_string(stageNum));
+  if (AnalyticsSdk* analytics = Analytics(scene()))
+    analytics->LevelStarted(std::to_string(stageNum));
   currentStageStar = 0;
   if (AudioManager* audio = AudioManager::Instance()) audio->RandomPlayBGM();
   if (UIManager* ui = UIManager::Instance()) ui->OpenUI<GameHudPanel>();
@@ -210,7 +212,8 @@ void StageManager::RefreshTrySkinStatus() {
   UserDataManager* data = UserDataManager::Instance();
   if (!data) return;
   for (int id = 1; id <= static_cast<int>(ballSkinConfig.ballSkinTry.size()); ++id) {
-    if (ballSkinConfig.ballSkinTry[id - 1] && !data->CanTryBallSkin(id) && !data->IsGetBallSkin(id)) {
+    if (ballSkinConfig.ballSkinTry[id - 1] && !data->CanTryBallSkin(id) &&
+        !data->IsGetBallSkin(id)) {
       TryBallSkin.push_back(id);
     }
   }

@@ -16,7 +16,14 @@ namespace kx {
 class Template;
 }
 
-enum class StageStatus { MainPanel = 0, PreStart = 1, Playing = 2, Victory = 3, Defeat = 4, Pause = 5 };
+enum class StageStatus {
+  MainPanel = 0,
+  PreStart = 1,
+  Playing = 2,
+  Victory = 3,
+  Defeat = 4,
+  Pause = 5
+};
 
 class StageManager : public MonoSingleton<StageManager> {
  public:

@@ -68,7 +68,7 @@ TEST_F(ElementDriver, APortalSetsTheBallDownAtItsExit) {
     swallowed = Get("Element_Portal_Enter.isAnimation") == true;
   }
   ASSERT_TRUE(swallowed);
-  Tick(40);  // 0.6 s to the exit, then freed there and falling
+  Tick(40);                                 // 0.6 s to the exit, then freed there and falling
   const auto [x, y] = At("Level_04/Ball");  // back under the stage root
   EXPECT_NEAR(x, 2, 0.01f);
   EXPECT_LT(y, 1);
