@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     draw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
   }
   std::printf("stage %d, %d frames, %s\n", stage, frames,
-              inWindow ? "window (with vsync)" : "off screen (software)");
+              inWindow ? "window (vsync unless SDL_RENDER_VSYNC=0)" : "off screen (software)");
   std::printf("simulate: median %.0f us, p95 %.0f us\n", Median(simulate),
               Percentile(simulate, 0.95));
   std::printf("draw:     median %.0f us, p95 %.0f us\n", Median(draw), Percentile(draw, 0.95));
