@@ -125,7 +125,47 @@ def stage8():
     return s
 
 
-STAGES = {1: stage1, 2: stage2, 3: stage3, 4: stage4, 5: stage5, 6: stage6, 7: stage7, 8: stage8}
+def stage9():
+    """A fan and a balloon: ride the updraft through the stars, then let the balloon out of
+    the bell before the ball goes in."""
+    s = Stage(9)
+    # The bell hangs from the ceiling at the top right; its mouth opens downwards.
+    s.vbar(0.75, 0.5, 3, "BellWall")
+    s.hbar(2.0, 3, 0.75, "BellLip")
+    s.goal(2.0, 2.8, 180)
+    s.balloon(2.3, 1.9)
+    s.fan(-2.0, -2.5, 5.0, 2.0)
+    s.ball(-0.3, -2.7)
+    s.star(-2.0, -0.6)
+    s.star(-2.0, 1.6)
+    s.star(1.8, -2.5)
+    return s
+
+
+def stage10():
+    """Portals: the vault with the goal has no door; the way in is through the floor of the
+    pocket below, and out of the portal inside."""
+    s = Stage(10)
+    s.hbar(-3, -1.5, 1.0, "Shelf")
+    # The sealed vault, top right.
+    s.vbar(0.75, 0.75, 3, "VaultWall")
+    s.hbar(0.5, 3, 0.75, "VaultFloor")
+    # The pocket, bottom right: its roof gives way under the ball.
+    s.vbar(0.25, -3, -0.6, "PocketWall")
+    s.hbar(0.0, 1.0, -0.8, "PocketRoof")
+    s.crumble(2.0, -0.8, delay=0.5)
+    s.portals((1.9, -2.3), (2.45, 2.5))
+    s.spring(-2.0, -2.85, force=420)
+    s.goal(1.7, 1.2)
+    s.ball(-2.5, 1.5)
+    s.star(-2.0, -0.3)
+    s.star(-0.5, 2.5)
+    s.star(2.45, 1.7)
+    return s
+
+
+STAGES = {1: stage1, 2: stage2, 3: stage3, 4: stage4, 5: stage5, 6: stage6, 7: stage7,
+          8: stage8, 9: stage9, 10: stage10}
 
 if __name__ == "__main__":
     wanted = [int(a) for a in sys.argv[1:]] or sorted(STAGES)
