@@ -64,6 +64,7 @@ ScenePainter::~ScenePainter() {
     if (texture) SDL_DestroyTexture(texture);
   }
   if (dot_) SDL_DestroyTexture(dot_);
+  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -128,6 +129,7 @@ TTF_Font* ScenePainter::Font(int pixelSize) {
 }
 
 void ScenePainter::Paint(Scene& scene) {
+  ++paints_;
   SDL_SetRenderDrawColor(renderer_, 0xF4, 0xED, 0xE0, 0xFF);
   SDL_RenderClear(renderer_);
   PaintCanvases(scene, true);
@@ -141,6 +143,34 @@ void ScenePainter::Paint(Scene& scene) {
     SDL_RenderFillRect(renderer_, nullptr);
   }
   PaintCanvases(scene, false);
+  // Texts not drawn in this picture are dropped; the ones still shown stay rasterised.
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.paint == paints_) {
+      ++it;
+    } else {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    }
+  }
+}
+
+const ScenePainter::TextTexture* ScenePainter::Text(TTF_Font* font, const std::string& text,
+                                                    SDL_Color color) {
+  const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(font)) + "/" +
+                          std::to_string(color.r) + "," + std::to_string(color.g) + "," +
+                          std::to_string(color.b) + "," + std::to_string(color.a) + "/" + text;
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
+    if (!s) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+    const int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!texture) return nullptr;
+    it = texts_.emplace(key, TextTexture{texture, w, h, paints_}).first;
+  }
+  it->second.paint = paints_;
+  return &it->second;
 }
 
 void ScenePainter::PaintStage(Scene& scene) {
@@ -242,20 +272,15 @@ void ScenePainter::PaintCanvases(Scene& scene, bool backgrounds) {
         if (!font) return;
         const SDL_Color color{Byte(label->color.r), Byte(label->color.g), Byte(label->color.b),
                               Byte(label->color.a)};
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, label->text.c_str(), color, 0);
-        if (!s) return;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+        const TextTexture* text = Text(font, label->text, color);
+        if (!text) return;
         const SDL_FPoint at = place(label->transform());
         // The label's point is the anchor named by its alignment.
         const int a = static_cast<int>(label->alignment);
         const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
-        const SDL_FRect dst{at.x - ax * s->w, at.y - ay * s->h, static_cast<float>(s->w),
-                            static_cast<float>(s->h)};
-        if (texture) {
-          SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-          SDL_DestroyTexture(texture);
-        }
-        SDL_FreeSurface(s);
+        const SDL_FRect dst{at.x - ax * text->w, at.y - ay * text->h, static_cast<float>(text->w),
+                            static_cast<float>(text->h)};
+        SDL_RenderCopyF(renderer_, text->texture, nullptr, &dst);
       }
     });
   }

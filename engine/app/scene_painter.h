@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace kx {
@@ -38,6 +39,13 @@ class ScenePainter {
   SDL_Texture* Texture(const std::string& path);
   SDL_Texture* WhiteDot();
   TTF_Font* Font(int pixelSize);
+  struct TextTexture {
+    SDL_Texture* texture;
+    int w, h;
+    unsigned long paint;  // the last picture that drew it
+  };
+  /// The rasterised text, made once and kept while it is drawn in every picture.
+  const TextTexture* Text(TTF_Font* font, const std::string& text, SDL_Color color);
   void PaintStage(Scene& scene);
   /// Canvases with a negative sorting order are backgrounds, drawn before the stage.
   void PaintCanvases(Scene& scene, bool backgrounds);
@@ -52,6 +60,8 @@ class ScenePainter {
   SDL_Texture* dot_ = nullptr;
   std::map<int, TTF_Font*> fonts_;
   bool fontFailed_ = false;
+  std::map<std::string, TextTexture> texts_;
+  unsigned long paints_ = 0;
 };
 
 }  // namespace kx

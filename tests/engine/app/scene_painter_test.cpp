@@ -15,6 +15,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
 
 namespace kx {
 namespace {
@@ -86,6 +88,35 @@ TEST_F(ScenePainterTest, BrightnessFactorDarkensTheStage) {
   EXPECT_NEAR(at.r, 40 * 0.2, 2);
   EXPECT_NEAR(at.g, 120 * 0.2, 2);
   EXPECT_NEAR(at.b, 230 * 0.2, 2);
+}
+
+// Labels draw over the stage in their colour, in Traditional Chinese too, and a text kept on
+// screen is drawn the same way in every picture.
+TEST_F(ScenePainterTest, LabelsDrawOnTheCanvasInTheirColour) {
+  GameObject& canvas = scene_.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& title = scene_.CreateObject("Title", &canvas.transform());
+  title.transform().localPosition = {0, 600, 0};  // reference pixels above the centre
+  Label& label = title.AddComponent<Label>();
+  label.text = "開始遊戲";
+  label.fontSize = 120;
+  label.color = {0.9f, 0.1f, 0.1f, 1};
+
+  auto redPixels = [&] {
+    int red = 0;
+    for (int y = 960 - 600 - 70; y < 960 - 600 + 70; ++y) {
+      for (int x = 540 - 260; x < 540 + 260; ++x) {
+        const Rgb p = PixelAt(canvas_.surface(), x, y);
+        red += p.r > 180 && p.g < 80 && p.b < 80;
+      }
+    }
+    return red;
+  };
+  Draw();
+  const int first = redPixels();
+  EXPECT_GT(first, 2000);  // four glyphs of solid strokes, not a box of missing glyphs
+  Draw();
+  EXPECT_EQ(redPixels(), first);
 }
 
 }  // namespace
