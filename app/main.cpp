@@ -11,6 +11,7 @@
 
 #include "engine/app/automation.h"
 #include "engine/app/engine_commands.h"
+#include "engine/app/pointer_feed.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio_commands.h"
 #include "engine/base/log.h"
@@ -120,43 +121,6 @@ void AddScreenshotCommand(kx::Automation& automation, GameSession& session,
   });
 }
 
-// The mouse or touch is the pointer; the arrow keys hold the middle of a screen half.
-class PointerFeed {
- public:
-  void Feed(const kx::DeviceInput& in, kx::Input& input) {
-    const kx::Vec2 size = input.screenSize();
-    const bool keyHeld = !in.pointerHeld && !in.pointerUp && (in.leftKey || in.rightKey);
-    const kx::Vec2 keyPoint{size.x * (in.leftKey ? 0.25f : 0.75f), size.y * 0.5f};
-    if (in.pointerDown)
-      input.PointerDown(in.pointer);
-    else if (keyHeld && !keyHeld_)
-      input.PointerDown(keyPoint);
-    if (in.pointerHeld)
-      input.PointerMove(in.pointer);
-    else if (keyHeld)
-      input.PointerMove(keyPoint);
-    if (in.pointerUp)
-      input.PointerUp(in.pointer);
-    else if (!keyHeld && keyHeld_)
-      input.PointerUp(lastKeyPoint_);
-    keyHeld_ = keyHeld;
-    lastKeyPoint_ = keyPoint;
-    if (in.backDown) {
-      input.KeyDown(kx::Key::Back);
-      input.KeyUp(kx::Key::Back);
-    }
-    if (in.shift != shift_) {
-      in.shift ? input.KeyDown(kx::Key::LeftShift) : input.KeyUp(kx::Key::LeftShift);
-      shift_ = in.shift;
-    }
-  }
-
- private:
-  bool keyHeld_ = false;
-  bool shift_ = false;
-  kx::Vec2 lastKeyPoint_;
-};
-
 int RunWindow(const CommandLine& cl, GameSession& session) {
   kx::GameWindow window;
   if (!window.Open(cl.windowWidth, cl.windowHeight, *session.scene().Get<kx::Resources>(),
@@ -164,7 +128,7 @@ int RunWindow(const CommandLine& cl, GameSession& session) {
     std::fprintf(stderr, "korvalix: no window could be opened; try --headless\n");
     return 1;
   }
-  PointerFeed feed;
+  kx::PointerFeed feed;
   for (;;) {
     const kx::DeviceInput in = window.Poll();
     if (in.quit) break;
