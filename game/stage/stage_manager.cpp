@@ -81,6 +81,14 @@ void StageManager::CloneCurrentStage() {
   currentStage = stage ? kx::Instantiate(scene(), *stage) : nullptr;
 }
 
+void StageManager::CloneAndRecolourCurrentStage() {
+  CloneCurrentStage();
+  const UserDataManager* data = UserDataManager::Instance();
+  if (SkinManager* skins = SkinManager::Instance()) {
+    skins->ChangeElementSkin(currentStage.get(), data ? data->themeId : 0);
+  }
+}
+
 void StageManager::GameStart(int stageNum) {
   if (AnalyticsSdk* analytics = Analytics(scene()))
     analytics->LevelStarted(std::to_string(stageNum));
@@ -90,11 +98,8 @@ void StageManager::GameStart(int stageNum) {
   currentStageNum = stageNum;
   currentChapter = ChapterOf(stageNum, LevelsPerUnit());
   ChangeStageStatus(StageStatus::Playing);
-  CloneCurrentStage();
+  CloneAndRecolourCurrentStage();
   UserDataManager* data = UserDataManager::Instance();
-  if (SkinManager* skins = SkinManager::Instance()) {
-    skins->ChangeElementSkin(currentStage.get(), data ? data->themeId : 0);
-  }
   currentStageFirstClear = !data || data->GetMainLevelStars(stageNum) <= 0;
 }
 
@@ -110,10 +115,7 @@ void StageManager::GameStartNextStage() {
   if (UIManager* ui = UIManager::Instance()) ui->OpenUI<GameHudPanel>();
   if (data) data->RefreseGetTrySkin();
   ChangeStageStatus(StageStatus::Playing);
-  CloneCurrentStage();
-  if (SkinManager* skins = SkinManager::Instance()) {
-    skins->ChangeElementSkin(currentStage.get(), data ? data->themeId : 0);
-  }
+  CloneAndRecolourCurrentStage();
 }
 
 void StageManager::GameRetry() {
@@ -211,24 +213,24 @@ void StageManager::RefreshTrySkinStatus() {
   TryButtonSkin.clear();
   UserDataManager* data = UserDataManager::Instance();
   if (!data) return;
-  for (int id = 1; id <= static_cast<int>(ballSkinConfig.ballSkinTry.size()); ++id) {
-    if (ballSkinConfig.ballSkinTry[id - 1] && !data->CanTryBallSkin(id) &&
-        !data->IsGetBallSkin(id)) {
-      TryBallSkin.push_back(id);
+  // A candidate may be offered, is not in a running trial and is not owned.
+  auto collect = [](std::vector<int>& out, const std::vector<bool>& flags, auto running,
+                    auto owned) {
+    for (int id = 1; id <= static_cast<int>(flags.size()); ++id) {
+      if (flags[id - 1] && !running(id) && !owned(id)) out.push_back(id);
     }
-  }
-  for (int id = 1; id <= static_cast<int>(trailingConfig.trailingSkinTry.size()); ++id) {
-    if (trailingConfig.trailingSkinTry[id - 1] && !data->CanTryTrailingSkin(id) &&
-        !data->IsGetTrailing(id)) {
-      TryTrailingSkin.push_back(id);
-    }
-  }
-  for (int id = 1; id <= static_cast<int>(buttonSkinConfig.ballSkinTry.size()); ++id) {
-    if (buttonSkinConfig.ballSkinTry[id - 1] && !data->CanTryButtonSkin(id) &&
-        !data->IsGetButtonSkin(id)) {
-      TryButtonSkin.push_back(id);
-    }
-  }
+  };
+  collect(
+      TryBallSkin, ballSkinConfig.ballSkinTry, [&](int id) { return data->CanTryBallSkin(id); },
+      [&](int id) { return data->IsGetBallSkin(id); });
+  collect(
+      TryTrailingSkin, trailingConfig.trailingSkinTry,
+      [&](int id) { return data->CanTryTrailingSkin(id); },
+      [&](int id) { return data->IsGetTrailing(id); });
+  collect(
+      TryButtonSkin, buttonSkinConfig.ballSkinTry,
+      [&](int id) { return data->CanTryButtonSkin(id); },
+      [&](int id) { return data->IsGetButtonSkin(id); });
 }
 
 bool StageManager::CanTrySkin() {

@@ -79,4 +79,6 @@ class StageManager : public MonoSingleton<StageManager> {
  private:
   int LevelsPerUnit() const;
   void CloneCurrentStage();
+  /// A new instance of the current stage, recoloured for the stored theme.
+  void CloneAndRecolourCurrentStage();
 };
