@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/resources/json_fields.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/invoke.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
 
@@ -46,66 +47,6 @@ std::vector<std::string> SplitPath(std::string_view path) {
   return parts;
 }
 
-class OperationCollector final : public FieldVisitor {
- public:
-  explicit OperationCollector(std::string_view wanted) : wanted_(wanted) {}
-  void Value(std::string_view, bool&) override {}
-  void Value(std::string_view, int&) override {}
-  void Value(std::string_view, float&) override {}
-  void Value(std::string_view, std::string&) override {}
-  void Value(std::string_view, Vec2&) override {}
-  void Value(std::string_view, Vec3&) override {}
-  void Value(std::string_view, Color&) override {}
-  void Ref(std::string_view, RefField&) override {}
-  void Nested(std::string_view, Reflectable&) override {}
-  void List(std::string_view, ListField&) override {}
-  bool WantsOperations() const override { return true; }
-  void Operation(std::string_view name, kx::Operation op) override {
-    if (name == wanted_) found.push_back(std::move(op));
-  }
-  std::vector<kx::Operation> found;
-
- private:
-  std::string_view wanted_;
-};
-
-// 2: exact kind, 1: an integer where a float is wanted, 0: no match.
-int Match(char kind, const json& arg) {
-  switch (kind) {
-    case 'i':
-      return arg.is_number_integer() ? 2 : 0;
-    case 'f':
-      return arg.is_number_float() ? 2 : (arg.is_number_integer() ? 1 : 0);
-    case 'b':
-      return arg.is_boolean() ? 2 : 0;
-    case 's':
-      return arg.is_string() ? 2 : 0;
-  }
-  return 0;
-}
-
-const Operation* ChooseOverload(const std::vector<Operation>& ops, const json& args) {
-  const Operation* best = nullptr;
-  int bestScore = -1;
-  for (const Operation& op : ops) {
-    if (op.kinds.size() != args.size()) continue;
-    int score = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const int m = Match(op.kinds[i], args[i]);
-      if (m == 0) {
-        score = -1;
-        break;
-      }
-      score += m;
-    }
-    if (score > bestScore) {
-      bestScore = score;
-      best = &op;
-    }
-  }
-  return bestScore >= 0 ? best : nullptr;
-}
-
 json StoreValueToJson(const StoreValue& v) {
   return std::visit([](const auto& x) { return json(x); }, v);
 }
@@ -133,6 +74,14 @@ void AddEngineCommands(Automation& automation, Scene& scene, KeyValueStore* stor
     json value = Dump(*service);
     for (std::size_t i = 1; i < parts.size(); ++i) {
       const std::string& key = parts[i];
+      if (i == 1 && !value.contains(key)) {
+        // A read-only property reads like a field.
+        const std::vector<Operation> props = FindOperations(*service, key);
+        if (!props.empty() && props.front().property) {
+          value = props.front().call(json::array());
+          continue;
+        }
+      }
       if (value.is_object() && value.contains(key)) {
         value = json(value[key]);
         continue;
@@ -160,12 +109,11 @@ void AddEngineCommands(Automation& automation, Scene& scene, KeyValueStore* stor
     if (!args.is_array()) return AutomationError("\"args\" must be a list");
     Component* service = FindService(scene, std::string_view(path).substr(0, dot));
     if (!service) return AutomationError("no live service \"" + path.substr(0, dot) + "\"");
-    OperationCollector collector(std::string_view(path).substr(dot + 1));
-    service->VisitFields(collector);
-    if (collector.found.empty()) return AutomationError("no operation " + path);
-    const Operation* op = ChooseOverload(collector.found, args);
-    if (!op) return AutomationError("no overload of " + path + " takes " + args.dump());
-    return json{{"ok", true}, {"value", op->call(args)}};
+    std::string error;
+    std::optional<json> result =
+        Invoke(*service, std::string_view(path).substr(dot + 1), args, error);
+    if (!result) return AutomationError(error);
+    return json{{"ok", true}, {"value", std::move(*result)}};
   });
 
   automation.AddCommand("store", [store](const json& cmd) {

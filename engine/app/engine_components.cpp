@@ -3,8 +3,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/register_render_components.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/label.h"
+#include "engine/ui/register_ui.h"
 
 namespace kx {
 
@@ -12,8 +11,7 @@ void RegisterEngineComponents() {
   RegisterPhysicsComponents();
   RegisterRenderComponents();
   RegisterAudioComponents();
-  RegisterCanvasComponents();
-  RegisterLabelComponent();
+  RegisterUiComponents();
 }
 
 }  // namespace kx

@@ -28,6 +28,7 @@ void PointerFeed::Feed(const DeviceInput& in, Input& input) {
   if (in.pointerHeld) input.PointerMove(in.pointer);
   if (in.pointerUp) input.PointerUp(in.pointer);
 
+  if (in.wheel != 0) input.Wheel(in.wheel);
   if (in.backDown) {
     input.KeyDown(Key::Back);
     input.KeyUp(Key::Back);

@@ -17,7 +17,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 
 namespace kx {
 
@@ -30,8 +30,6 @@ constexpr std::pair<const char*, int> kFontCandidates[] = {
     {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
 };
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 struct Drawable {
   int order;
@@ -97,7 +95,7 @@ SDL_Texture* ScenePainter::WhiteDot() {
       const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
       const float r = std::sqrt(dx * dx + dy * dy);
       const float a = std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f);
-      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, Byte(a));
+      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, ColorByte(a));
     }
   }
   dot_ = SDL_CreateTextureFromSurface(renderer_, s);
@@ -132,17 +130,21 @@ void ScenePainter::Paint(Scene& scene) {
   ++paints_;
   SDL_SetRenderDrawColor(renderer_, 0xF4, 0xED, 0xE0, 0xFF);
   SDL_RenderClear(renderer_);
-  PaintCanvases(scene, true);
+  UiView view = UiView::Of(scene);
+  view.screen = {static_cast<float>(width_), static_cast<float>(height_)};
+  if (!scene.FindObjectOfType<Camera>()) view.halfHeight = halfHeight_;
+  UiLayout::Run(scene, view);
+  PaintCanvases(scene, view, true);
   PaintStage(scene);
   // The brightness filter darkens the stage; the interface stays readable on top of it.
   const Brightness* brightness = scene.Get<Brightness>();
   const float factor = brightness ? std::clamp(brightness->factor, 0.0f, 1.0f) : 1.0f;
   if (factor < 1.0f) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, Byte(1.0f - factor));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, ColorByte(1.0f - factor));
     SDL_RenderFillRect(renderer_, nullptr);
   }
-  PaintCanvases(scene, false);
+  PaintCanvases(scene, view, false);
   // Texts not drawn in this picture are dropped; the ones still shown stay rasterised.
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.paint == paints_) {
@@ -152,6 +154,7 @@ void ScenePainter::Paint(Scene& scene) {
       it = texts_.erase(it);
     }
   }
+  std::erase_if(fitted_, [this](const auto& f) { return f.second.paint != paints_; });
 }
 
 const ScenePainter::TextTexture* ScenePainter::Text(TTF_Font* font, const std::string& text,
@@ -176,11 +179,16 @@ const ScenePainter::TextTexture* ScenePainter::Text(TTF_Font* font, const std::s
 void ScenePainter::PaintStage(Scene& scene) {
   std::vector<Drawable> drawables;
   for (Transform* root : scene.rootTransforms()) {
+    // What lies under a canvas is drawn with the canvas.
+    const bool hasCanvas = root->gameObject().GetComponentInChildren<Canvas>(true) != nullptr;
+    auto staged = [hasCanvas](const Component& c) {
+      return !hasCanvas || !c.gameObject().GetComponentInParent<Canvas>();
+    };
     for (SpriteRenderer* s : root->gameObject().GetComponentsInChildren<SpriteRenderer>()) {
-      if (s->Draws()) drawables.push_back({s->sortingOrder, s, nullptr});
+      if (s->Draws() && staged(*s)) drawables.push_back({s->sortingOrder, s, nullptr});
     }
     for (ParticleEffect* p : root->gameObject().GetComponentsInChildren<ParticleEffect>()) {
-      if (p->isActiveAndEnabled() && p->particleCount() > 0) {
+      if (p->isActiveAndEnabled() && p->particleCount() > 0 && staged(*p)) {
         drawables.push_back({p->sortingOrder, nullptr, p});
       }
     }
@@ -208,8 +216,8 @@ void ScenePainter::PaintStage(Scene& scene) {
       const SDL_FPoint c = toScreen(t.position().xy());
       const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
       const Color col = d.sprite->color;
-      SDL_SetTextureColorMod(texture, Byte(col.r), Byte(col.g), Byte(col.b));
-      SDL_SetTextureAlphaMod(texture, Byte(col.a));
+      SDL_SetTextureColorMod(texture, ColorByte(col.r), ColorByte(col.g), ColorByte(col.b));
+      SDL_SetTextureAlphaMod(texture, ColorByte(col.a));
       int flip = SDL_FLIP_NONE;
       if (d.sprite->flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
       if (d.sprite->flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
@@ -220,69 +228,12 @@ void ScenePainter::PaintStage(Scene& scene) {
         const float s = p.size * ppu;
         const SDL_FPoint c = toScreen(p.position.xy());
         const SDL_FRect dst{c.x - s / 2, c.y - s / 2, s, s};
-        SDL_SetTextureColorMod(dot, Byte(p.color.r), Byte(p.color.g), Byte(p.color.b));
-        SDL_SetTextureAlphaMod(dot, Byte(p.color.a));
+        SDL_SetTextureColorMod(dot, ColorByte(p.color.r), ColorByte(p.color.g),
+                               ColorByte(p.color.b));
+        SDL_SetTextureAlphaMod(dot, ColorByte(p.color.a));
         SDL_RenderCopyF(renderer_, dot, nullptr, &dst);
       }
     }
-  }
-}
-
-void ScenePainter::PaintCanvases(Scene& scene, bool backgrounds) {
-  std::vector<Canvas*> canvases;
-  for (Transform* root : scene.rootTransforms()) {
-    for (Canvas* c : root->gameObject().GetComponentsInChildren<Canvas>()) {
-      if ((c->sortingOrder < 0) == backgrounds) canvases.push_back(c);
-    }
-  }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  // Reference pixels to screen pixels: the canvas matches the screen height.
-  const float k = static_cast<float>(height_) / Canvas::kReferenceHeight;
-  for (Canvas* canvas : canvases) {
-    const Affine2 toCanvas = canvas->transform().worldToLocal();
-    auto place = [&](const Transform& t) {
-      const Vec3 p = toCanvas.Apply(t.position());
-      return SDL_FPoint{width_ * 0.5f + p.x * k, height_ * 0.5f - p.y * k};
-    };
-    canvas->gameObject().ForEachInTree([&](Component& c) {
-      if (!c.isActiveAndEnabled()) return;
-      if (auto* image = dynamic_cast<Image*>(&c)) {
-        SDL_Texture* texture = image->sprite.empty() ? nullptr : Texture(image->sprite);
-        if (!texture) return;
-        Vec2 size = image->size;
-        if (size.x <= 0 || size.y <= 0) {
-          int tw = 0, th = 0;
-          SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-          size = {static_cast<float>(tw), static_cast<float>(th)};
-        }
-        const Vec3 scale = image->transform().lossyScale();
-        const float w = size.x * scale.x * k, h = size.y * scale.y * k;
-        const SDL_FPoint at = place(image->transform());
-        const SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
-        SDL_SetTextureColorMod(texture, Byte(image->color.r), Byte(image->color.g),
-                               Byte(image->color.b));
-        SDL_SetTextureAlphaMod(texture, Byte(image->color.a));
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -image->transform().rotation(),
-                          nullptr, SDL_FLIP_NONE);
-      } else if (auto* label = dynamic_cast<Label*>(&c)) {
-        if (label->text.empty()) return;
-        TTF_Font* font = Font(std::max(1, static_cast<int>(label->fontSize * k + 0.5f)));
-        if (!font) return;
-        const SDL_Color color{Byte(label->color.r), Byte(label->color.g), Byte(label->color.b),
-                              Byte(label->color.a)};
-        const TextTexture* text = Text(font, label->text, color);
-        if (!text) return;
-        const SDL_FPoint at = place(label->transform());
-        // The label's point is the anchor named by its alignment.
-        const int a = static_cast<int>(label->alignment);
-        const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
-        const SDL_FRect dst{at.x - ax * text->w, at.y - ay * text->h, static_cast<float>(text->w),
-                            static_cast<float>(text->h)};
-        SDL_RenderCopyF(renderer_, text->texture, nullptr, &dst);
-      }
-    });
   }
 }
 

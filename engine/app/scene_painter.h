@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace kx {
@@ -18,6 +20,18 @@ namespace kx {
 class Scene;
 class Resources;
 class Settings;
+class GameObject;
+class Image;
+class Label;
+class SpriteRenderer;
+class ParticleEffect;
+struct UiView;
+struct Rect;
+
+/// A colour channel 0..1 as a byte.
+inline unsigned char ColorByte(float v) {
+  return static_cast<unsigned char>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
+}
 
 class ScenePainter {
  public:
@@ -48,7 +62,20 @@ class ScenePainter {
   const TextTexture* Text(TTF_Font* font, const std::string& text, SDL_Color color);
   void PaintStage(Scene& scene);
   /// Canvases with a negative sorting order are backgrounds, drawn before the stage.
-  void PaintCanvases(Scene& scene, bool backgrounds);
+  void PaintCanvases(Scene& scene, const UiView& view, bool backgrounds);
+  /// An interface object and its subtree, in tree order, clipped to `clip` (null: none).
+  void PaintObject(GameObject& object, const UiView& view, const SDL_Rect* clip, bool isCanvas);
+  void DrawImage(const Image& image, const UiView& view);
+  void DrawLabel(const Label& label, const UiView& view);
+  void DrawSprite(const SpriteRenderer& sprite, const UiView& view);
+  void DrawParticles(const ParticleEffect& effect, const UiView& view);
+  /// The lines of a label and the pixel size that fits them in `box` (screen pixels).
+  struct FittedText {
+    int pixelSize = 0;
+    std::vector<std::string> lines;
+    unsigned long paint = 0;
+  };
+  const FittedText& Fit(const Label& label, float scale, float boxW, float boxH);
 
   SDL_Renderer* renderer_;
   Resources& resources_;
@@ -61,6 +88,7 @@ class ScenePainter {
   std::map<int, TTF_Font*> fonts_;
   bool fontFailed_ = false;
   std::map<std::string, TextTexture> texts_;
+  std::map<std::string, FittedText> fitted_;
   unsigned long paints_ = 0;
 };
 

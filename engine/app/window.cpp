@@ -76,6 +76,7 @@ float GameWindow::FrameSeconds() {
 DeviceInput GameWindow::Poll() {
   DeviceInput in = held_;
   in.pointerDown = in.pointerUp = in.backDown = false;
+  in.wheel = 0;
   auto toPicture = [](float x, float y) { return Vec2{x, static_cast<float>(kLogicalHeight) - y}; };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -100,6 +101,10 @@ DeviceInput GameWindow::Poll() {
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
           in.pointer = toPicture(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         }
+        break;
+      case SDL_MOUSEWHEEL:
+        in.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                : e.wheel.preciseY;
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

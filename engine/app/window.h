@@ -31,6 +31,7 @@ struct DeviceInput {
   bool shift = false;
   bool leftKey = false;  // arrow keys hold a screen half, for players at a keyboard
   bool rightKey = false;
+  float wheel = 0;  // notches this frame, positive away from the user
 };
 
 class GameWindow {

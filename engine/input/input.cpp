@@ -64,6 +64,7 @@ void Input::BeginFrame(float /*dt*/) {
   frame_ = feed_;
   // Edges belong to one frame; what is held stays held.
   feed_.pointer.pressed = feed_.pointer.released = false;
+  feed_.wheel = 0;
   for (Button& k : feed_.keys) k.pressed = k.released = false;
 }
 

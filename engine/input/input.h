@@ -33,6 +33,8 @@ class Input : public SceneSystem {
   void SetPointerAt(PointerState state, std::optional<Vec2> screen);
   void KeyDown(Key key);
   void KeyUp(Key key);
+  /// Mouse-wheel notches, positive away from the user (scrolls the view up).
+  void Wheel(float notches) { feed_.wheel += notches; }
   /// The screen in pixels; a side that is not positive is logged and the size kept.
   void SetScreenSize(int width, int height);
 
@@ -43,6 +45,8 @@ class Input : public SceneSystem {
   bool pointerHeld() const { return frame_.pointer.held; }
   /// Went up in this frame.
   bool pointerReleased() const { return frame_.pointer.released; }
+  /// Mouse-wheel notches turned since the previous frame.
+  float wheelDelta() const { return frame_.wheel; }
   /// The pointer's last known screen position.
   Vec2 pointerPosition() const { return frame_.position; }
   /// The key is held / went down / went up in this frame.
@@ -71,6 +75,7 @@ class Input : public SceneSystem {
     Button pointer;
     Vec2 position;
     Button keys[kKeyCount];
+    float wheel = 0;
   };
   static int Index(Key key) { return static_cast<int>(key); }
 

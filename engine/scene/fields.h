@@ -60,6 +60,8 @@ class ListField {
 /// among overloads: 'i' int, 'f' float, 'b' bool, 's' text.
 struct Operation {
   std::string kinds;
+  /// A read-only property: no arguments, read with the driver's "get" like a field.
+  bool property = false;
   std::function<nlohmann::json(const nlohmann::json& args)> call;
 };
 
@@ -94,6 +96,9 @@ class FieldVisitor {
   void Op(std::string_view name, C* self, R (C::*fn)(A...));
   template <class C, class R, class... A>
   void Op(std::string_view name, C* self, R (C::*fn)(A...) const);
+  /// A read-only property, answered by the driver's "get" beside the fields.
+  template <class C, class R>
+  void Prop(std::string_view name, C* self, R (C::*getter)() const);
 };
 
 namespace detail {

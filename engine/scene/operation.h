@@ -117,4 +117,12 @@ void FieldVisitor::Op(std::string_view name, C* self, R (C::*fn)(A...) const) {
                       [self, fn](A... a) -> R { return (self->*fn)(std::forward<A>(a)...); }));
 }
 
+template <class C, class R>
+void FieldVisitor::Prop(std::string_view name, C* self, R (C::*getter)() const) {
+  if (!WantsOperations()) return;
+  kx::Operation op = detail::MakeOperation<R>([self, getter]() -> R { return (self->*getter)(); });
+  op.property = true;
+  Operation(name, std::move(op));
+}
+
 }  // namespace kx

@@ -1,36 +1,86 @@
 #pragma once
-// A UI canvas: its descendants are laid out in reference pixels (1080 × 1920, origin at the
-// canvas centre, y up) and drawn over the stage, canvases by sorting order. A canvas with a
-// negative sorting order is a background and is drawn before the stage.
+// Canvases and the pictures on them. A canvas lays its descendants out in reference pixels
+// (1080 × 1920 is the design size) and scales to the screen with its mode; the layout sets the
+// canvas's transform so that one reference pixel is the right number of world units in front of
+// the stage camera, so interface objects have world positions like everything else (a star can
+// fly to a HUD mark). Canvases draw over the stage by sorting order; a negative sorting order
+// is a background, drawn before the stage.
 
-#include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
 
 namespace kx {
+
+class Selectable;
 
 class Canvas : public Component {
  public:
   static constexpr float kReferenceWidth = 1080;
   static constexpr float kReferenceHeight = 1920;
 
-  int sortingOrder = 0;
+  enum class ScaleMode {
+    /// The reference width or height (or a blend, by `match`) fills the screen; the other side
+    /// follows the screen's aspect.
+    MatchWidthOrHeight = 0,
+    /// The whole reference rectangle stays on screen; a taller or wider screen adds room around
+    /// it, so every widget stays visible and tappable.
+    Expand = 1,
+  };
 
-  void VisitFields(FieldVisitor& v) override { v("sortingOrder", sortingOrder); }
+  int sortingOrder = 0;
+  ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
+  /// For MatchWidthOrHeight: 0 matches the width, 1 the height, between blends them.
+  float match = 1;
+
+  /// After layout: the canvas's rectangle in reference pixels, centred on its origin.
+  const Rect& rect() const { return rect_; }
+  /// Screen pixels per reference pixel.
+  float scaleFactor() const { return scaleFactor_; }
+
+  void VisitFields(FieldVisitor& v) override;
+
+ private:
+  friend class UiLayout;
+  Rect rect_{-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+  float scaleFactor_ = 1;
 };
 
-/// A picture on a canvas, `size` reference pixels across (0 × 0: the sprite's own pixels).
-class Image : public Component {
+/// What can be drawn on a canvas and hit by the pointer.
+class Graphic : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  /// Takes the pointer: an overlay with a raycast target stops presses from reaching what lies
+  /// under it.
+  bool raycastTarget = true;
+
+  /// The colour to draw with: `color` times the tint of the button or toggle it belongs to.
+  Color DrawColor() const;
+
+ protected:
+  void VisitGraphic(FieldVisitor& v);
+
+ private:
+  friend class Selectable;
+  Handle<Selectable> tintBy_;
+};
+
+/// A picture filling its rectangle (without a RectTransform: the sprite's own size in
+/// reference pixels, centred on the object).
+class Image : public Graphic {
  public:
   std::string sprite;  // resource path
-  Color color;
-  Vec2 size;
+  /// 9-slice: the corners of this many sprite pixels keep their size, the edges and the middle
+  /// stretch. 0 stretches the whole picture.
+  float slice = 0;
+  /// Keeps the sprite's aspect inside the rectangle.
+  bool preserveAspect = false;
 
-  void VisitFields(FieldVisitor& v) override {
-    v("sprite", sprite);
-    v("color", color);
-    v("size", size);
-  }
+  /// Sizes the rectangle to the sprite's pixels.
+  void SetNativeSize();
+
+  void VisitFields(FieldVisitor& v) override;
 };
 
-void RegisterCanvasComponents();
+/// Clips what its descendants draw to its rectangle, and the pointer too (a scroll viewport).
+class RectMask : public Component {};
 
 }  // namespace kx

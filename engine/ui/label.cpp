@@ -1,16 +1,15 @@
 #include "engine/ui/label.h"
 
-#include "engine/scene/component_registry.h"
-
 namespace kx {
 
 void Label::VisitFields(FieldVisitor& v) {
   v("text", text);
   v("fontSize", fontSize);
-  v("color", color);
+  VisitGraphic(v);
   v("alignment", alignment);
+  v("wrap", wrap);
+  v("bestFit", bestFit);
+  v("minFontSize", minFontSize);
 }
-
-void RegisterLabelComponent() { ComponentRegistry::Add<Label>("Label"); }
 
 }  // namespace kx

@@ -1,11 +1,12 @@
 #pragma once
-// A UI text label: what to write and how. The window draws it (SDL2_ttf, with a font that
-// covers Traditional Chinese); headless runs and tests read the model. A "\n" in `text`
-// starts a new line.
+// A text label: what to write and how. The window draws it (SDL2_ttf, with a font that covers
+// Traditional Chinese); headless runs and tests read the model. A "\n" in `text` starts a new
+// line. Inside a RectTransform the text wraps to the rectangle's width and, with `bestFit`,
+// shrinks until it fits, so a long English or a Traditional Chinese text never spills.
 
 #include <string>
 
-#include "engine/scene/component.h"
+#include "engine/ui/canvas.h"
 
 namespace kx {
 
@@ -22,18 +23,20 @@ enum class TextAlignment {
   BottomRight = 8,
 };
 
-class Label : public Component {
+class Label : public Graphic {
  public:
+  Label() { raycastTarget = false; }
   void VisitFields(FieldVisitor& v) override;
 
   std::string text;
-  /// In reference pixels (the 1080 × 1920 canvas).
+  /// In reference pixels.
   int fontSize = 48;
-  Color color{1, 1, 1, 1};
   TextAlignment alignment = TextAlignment::Center;
+  /// Breaks lines at the rectangle's width (between words, or between any two CJK characters).
+  bool wrap = true;
+  /// Shrinks the text, down to `minFontSize`, until it fits the rectangle.
+  bool bestFit = true;
+  int minFontSize = 18;
 };
-
-/// Registers "Label" for templates and the automation driver. Safe to call more than once.
-void RegisterLabelComponent();
 
 }  // namespace kx

@@ -1,0 +1,112 @@
+#include "engine/ui/event_system.h"
+
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
+
+namespace kx {
+
+namespace {
+
+bool Inside(const GameObject& object, Vec2 world) {
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  if (!rt) return false;
+  const Vec2 local = object.transform().InverseTransformPoint(Vec3(world)).xy();
+  return rt->rect().Contains(local);
+}
+
+bool IsTarget(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    const auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (g && g->alive() && g->enabled() && g->raycastTarget) return true;
+  }
+  return false;
+}
+
+// Children last drawn are on top: walk them first, then the object itself.
+GameObject* HitIn(GameObject& object, Vec2 world, bool isCanvas) {
+  if (!object.alive() || !object.activeSelf()) return nullptr;
+  if (!isCanvas && object.GetComponent<Canvas>()) return nullptr;  // hit on its own
+  if (object.GetComponent<RectMask>() && !Inside(object, world)) return nullptr;
+  const auto& children = object.transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (GameObject* hit = HitIn((*it)->gameObject(), world, false)) return hit;
+  }
+  return !isCanvas && IsTarget(object) && Inside(object, world) ? &object : nullptr;
+}
+
+template <class T>
+T* Up(GameObject* object) {
+  for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
+    if (T* found = t->gameObject().GetComponent<T>()) return found;
+    if (t->gameObject().GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* EventSystem::Raycast(const Scene& scene, const UiView& view, Vec2 screen) {
+  const Vec2 world = view.ScreenToWorld(screen);
+  const std::vector<Canvas*> canvases = UiLayout::Canvases(scene);
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (GameObject* hit = HitIn((*it)->gameObject(), world, true)) return hit;
+  }
+  return nullptr;
+}
+
+Selectable* EventSystem::SelectableOf(GameObject* object) { return Up<Selectable>(object); }
+
+void EventSystem::OnTick() {
+  const Input* input = scene().Get<Input>();
+  if (!input) return;
+  const UiView view = UiView::Of(scene());
+  UiLayout::Run(scene(), view);
+  const Vec2 p = input->pointerPosition();
+
+  if (input->pointerPressed()) {
+    current_ = {};
+    current_.hit = Raycast(scene(), view, p);
+    current_.selectable = SelectableOf(current_.hit.get());
+    scroll_ = Up<ScrollRect>(current_.hit.get());
+    dragging_ = nullptr;
+    pressAt_ = p;
+    down_ = true;
+    if (Selectable* s = current_.selectable.get(); s && s->IsInteractable()) s->pressed_ = true;
+  }
+
+  if (down_ && (input->pointerHeld() || input->pointerReleased())) {
+    const float threshold = dragThreshold * view.screen.y / Canvas::kReferenceHeight;
+    if (!dragging_ && scroll_ && Distance(p, pressAt_) > threshold) {
+      // The gesture is a scroll now: the pending click is off.
+      if (Selectable* s = current_.selectable.get()) s->pressed_ = false;
+      current_.dragged = true;
+      dragging_ = scroll_;
+      dragging_->BeginDrag(view.ScreenToWorld(pressAt_));
+    }
+    if (ScrollRect* d = dragging_.get()) d->Drag(view.ScreenToWorld(p));
+  }
+
+  if (down_ && input->pointerReleased()) {
+    down_ = false;
+    if (ScrollRect* d = dragging_.get()) d->EndDrag();
+    Selectable* pressed = current_.selectable.get();
+    if (pressed && !current_.dragged) {
+      pressed->pressed_ = false;
+      if (SelectableOf(Raycast(scene(), view, p)) == pressed && pressed->IsInteractable()) {
+        current_.clicked = pressed;
+        pressed->OnPointerClick();
+      }
+    }
+    current_.frame = time().frameCount;
+    last_ = current_;
+    dragging_ = nullptr;
+  }
+
+  if (const float wheel = input->wheelDelta(); wheel != 0) {
+    if (ScrollRect* s = Up<ScrollRect>(Raycast(scene(), view, p))) s->Scroll(wheel);
+  }
+}
+
+}  // namespace kx
