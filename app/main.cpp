@@ -18,8 +18,10 @@
 #include "engine/input/input.h"
 #include "engine/input/input_commands.h"
 #include "engine/storage/data_dir.h"
+#include "engine/ui/ui_commands.h"
 #include "game/core/automation_commands.h"
 #include "game/core/game_session.h"
+#include "game/ui/panel_commands.h"
 
 namespace {
 
@@ -164,6 +166,8 @@ int main(int argc, char** argv) {
     AddGameCommands(automation, session);
     kx::AddInputCommands(automation, session.input());
     kx::AddAudioCommands(automation, session.audio());
+    kx::AddUiCommands(automation, session.scene(), cl.frameDt);
+    AddPanelCommands(automation);
     AddScreenshotCommand(automation, session, canvas);
     return automation.Run(std::cin, std::cout);
   }

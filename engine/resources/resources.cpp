@@ -80,9 +80,35 @@ std::shared_ptr<const Template> Resources::Build(const std::string& path, int de
       log::Error(file + ": its base template " + base->dump() + " could not be loaded");
       return nullptr;
     }
-    return std::make_shared<Template>(path, ApplyOverrides(baseTemplate->tree(), *json, file));
+    nlohmann::json tree = ApplyOverrides(baseTemplate->tree(), *json, file);
+    if (!ExpandPrefabs(tree, file, depth)) return nullptr;
+    return std::make_shared<Template>(path, std::move(tree));
   }
+  if (!ExpandPrefabs(*json, file, depth)) return nullptr;
   return std::make_shared<Template>(path, std::move(*json));
+}
+
+bool Resources::ExpandPrefabs(nlohmann::json& node, const std::string& file, int depth) {
+  if (!node.is_object()) return true;
+  if (auto prefab = node.find("prefab"); prefab != node.end()) {
+    if (!prefab->is_string() || depth >= kMaxBaseDepth) {
+      log::Error(file + ": 'prefab' must be a resource path, nested at most " +
+                 std::to_string(kMaxBaseDepth) + " deep");
+      return false;
+    }
+    auto source = Build(prefab->get<std::string>(), depth + 1);
+    if (!source) {
+      log::Error(file + ": its prefab " + prefab->dump() + " could not be loaded");
+      return false;
+    }
+    node = ApplyPrefab(source->tree(), node, file);
+  }
+  if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+    for (nlohmann::json& child : *children) {
+      if (!ExpandPrefabs(child, file, depth)) return false;
+    }
+  }
+  return true;
 }
 
 std::vector<std::shared_ptr<const Template>> Resources::LoadTemplates(std::string_view folder) {

@@ -44,6 +44,8 @@ class Resources {
  private:
   void ReportMissing(const std::string& what);
   std::shared_ptr<const Template> Build(const std::string& path, int depth);
+  /// Replaces every object that names a "prefab" by that template with the object's changes.
+  bool ExpandPrefabs(nlohmann::json& node, const std::string& file, int depth);
 
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;

@@ -256,9 +256,37 @@ json Dump(GameObject& object, GameObject& cloneRoot, std::vector<GameObject*>& e
 
 }  // namespace
 
+namespace {
+
+// Every text of the tree with `from` replaced by `to`: a theme variant's sprite folder.
+void ReplaceTexts(json& node, const std::string& from, const std::string& to) {
+  if (node.is_string()) {
+    std::string text = node.get<std::string>();
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+    node = std::move(text);
+  } else if (node.is_structured()) {
+    for (json& child : node) ReplaceTexts(child, from, to);
+  }
+}
+
+}  // namespace
+
 json ApplyOverrides(json base, const json& variant, const std::string& file) {
+  if (auto replace = variant.find("replace"); replace != variant.end()) {
+    if (!replace->is_object()) {
+      log::Error(file + ": 'replace' maps texts to their replacements");
+    } else {
+      for (auto it = replace->begin(); it != replace->end(); ++it) {
+        if (it->is_string() && !it.key().empty())
+          ReplaceTexts(base, it.key(), it->get<std::string>());
+      }
+    }
+  }
   for (auto it = variant.begin(); it != variant.end(); ++it) {
-    if (it.key() == "base" || it.key() == "overrides") continue;
+    if (it.key() == "base" || it.key() == "overrides" || it.key() == "replace") continue;
     base[it.key()] = *it;  // root values: the variant's name, position, ...
   }
   if (auto overrides = variant.find("overrides"); overrides != variant.end()) {
@@ -280,6 +308,26 @@ json ApplyOverrides(json base, const json& variant, const std::string& file) {
     }
   }
   return base;
+}
+
+json ApplyPrefab(json prefab, const json& node, const std::string& file) {
+  const std::string where = file + ": prefab " + TextOf(node, "prefab");
+  json patch = node;
+  patch.erase("prefab");
+  json variant = json::object();
+  for (const char* key : {"overrides", "replace"}) {
+    if (auto it = patch.find(key); it != patch.end()) {
+      variant[key] = *it;
+      patch.erase(key);
+    }
+  }
+  if (auto c = patch.find("components"); c != patch.end() && !c->is_object()) {
+    log::Error(where + ": 'components' of a prefab use maps component types to fields");
+    patch.erase("components");
+  }
+  prefab = ApplyOverrides(std::move(prefab), variant, file);
+  Patch(prefab, patch, where);
+  return prefab;
 }
 
 GameObject* Instantiate(Scene& scene, const Template& source, Transform* parent) {

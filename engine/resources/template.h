@@ -43,9 +43,17 @@ class Template {
 };
 
 /// Applies a template's overrides to the tree of its base; the result names no base.
-/// Problems are logged with `file`.
+/// `"replace": {"Skin_0/": "Skin_1/"}` first replaces texts throughout the base (a theme
+/// variant's sprite folder). Problems are logged with `file`.
 nlohmann::json ApplyOverrides(nlohmann::json base, const nlohmann::json& variant,
                               const std::string& file);
+/// An object of a template made from another template (a widget used in many panels):
+///   { "prefab": "UI/Widget/PillButton", "name": "Start",
+///     "components": { "RectTransform": { "anchoredPosition": [0, -300] } },
+///     "overrides": { "Label": { "components": { "Label": { "text": "Start" } } } } }
+/// The node's own keys change the prefab's root (components by type, children added).
+nlohmann::json ApplyPrefab(nlohmann::json prefab, const nlohmann::json& node,
+                           const std::string& file);
 
 /// A new object tree from a template, under `parent` (or at the root). Every field is set
 /// before any hook runs; then OnCreate and OnActivate run, parents first. Never null for a

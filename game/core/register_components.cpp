@@ -26,10 +26,12 @@
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/collect_star_panel.h"
+#include "game/ui/default_button.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
 #include "game/ui/text_localization.h"
+#include "game/ui/theme_bg_select.h"
 #include "game/ui/toturial_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
@@ -63,10 +65,13 @@ void RegisterGameComponents() {
   AddService<UserDataManager>("UserDataManager");
   // Panels.
   ComponentRegistry::Add<CollectStarPanel>("CollectStarPanel");
+  ComponentRegistry::Add<DefaultButton>("DefaultButton");
+  ComponentRegistry::Add<DefaultToggle>("DefaultToggle");
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");
   ComponentRegistry::Add<TextLocalization>("TextLocalization");
+  ComponentRegistry::Add<ThemeBgSelect>("ThemeBgSelect");
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
   ComponentRegistry::Add<VictoryPanel>("VictoryPanel");
   // Stage elements.

@@ -119,6 +119,7 @@ void MainWallController::SendControlButton(const char* dir, bool isBig) {
 void MainWallController::VisitFields(kx::FieldVisitor& v) {
   v("wallConfig", wallConfig);
   v("lerp_t", lerp_t);
+  v.Prop("CurrentRotationSpeed", this, &MainWallController::CurrentRotationSpeed);
   v("isLeftTouch", isLeftTouch);
   v("isRightTouch", isRightTouch);
   v("isTouchUp", isTouchUp);

@@ -6,4 +6,9 @@
 class UIType : public kx::Component {
  public:
   virtual void RefreshPanel() {}
+
+ protected:
+  /// The device's back key went down in this frame and this panel is the top one: only the
+  /// top panel answers it.
+  bool BackKeyOnTop() const;
 };

@@ -1,0 +1,156 @@
+// Rect layout: anchors at corners, stretching, centring, nested scale, the canvas scale modes
+// on screens of other shapes, and the layout groups of list content.
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace kx::uitest {
+namespace {
+
+using nlohmann::json;
+
+class LayoutTest : public UiFixture {};
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+  EXPECT_NEAR(r.x, x, 0.5f);
+  EXPECT_NEAR(r.y, y, 0.5f);
+  EXPECT_NEAR(r.w, w, 0.5f);
+  EXPECT_NEAR(r.h, h, 0.5f);
+}
+
+TEST_F(LayoutTest, AnchorsStickToCornersStretchAndCentre) {
+  Build({{"name", "C"},
+         {"components", {{{"type", "Canvas"}}}},
+         {"children",
+          {{{"name", "TopLeft"},
+            {"components", {RectT({0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50})}}},
+           {{"name", "BottomRight"},
+            {"components", {RectT({1, 0}, {1, 0}, {1, 0}, {-10, 10}, {60, 40})}}},
+           {{"name", "Stretch"},
+            {"components", {RectT({0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {-40, -40})}}},
+           {{"name", "Middle"}, {"components", {Centred(0, 100, 200, 100)}}}}}});
+  ExpectRect(ScreenRect("C/TopLeft"), 20, 1920 - 30 - 50, 100, 50);
+  ExpectRect(ScreenRect("C/BottomRight"), 1080 - 10 - 60, 10, 60, 40);
+  ExpectRect(ScreenRect("C/Stretch"), 20, 20, 1040, 1880);
+  ExpectRect(ScreenRect("C/Middle"), 440, 960 + 100 - 50, 200, 100);
+}
+
+TEST_F(LayoutTest, ChildrenFollowTheirParentsRectangleAndScale) {
+  Build({{"name", "C"},
+         {"components", {{{"type", "Canvas"}}}},
+         {"children",
+          {{{"name", "Box"},
+            {"scale", {0.5, 0.5, 1}},
+            {"components", {Centred(0, 0, 400, 400)}},
+            {"children",
+             {{{"name", "Corner"},
+               {"components", {RectT({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100})}}}}}}}}});
+  // The box is 200 screen pixels across; its top-right quarter-size corner 50.
+  ExpectRect(ScreenRect("C/Box"), 440, 860, 200, 200);
+  ExpectRect(ScreenRect("C/Box/Corner"), 590, 1010, 50, 50);
+}
+
+struct ScreenCase {
+  int w, h;
+};
+
+class CanvasModes : public LayoutTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+// On every shape of screen the whole design rectangle is visible with Expand, and widgets at
+// the corners stay on screen with every mode.
+TEST_P(CanvasModes, KeepEveryCornerWidgetOnScreen) {
+  const ScreenCase screen = GetParam();
+  SetScreen(screen.w, screen.h);
+  for (int mode = 0; mode < 3; ++mode) {
+    json canvas = {{"type", "Canvas"}};
+    if (mode == 0) canvas["scaleMode"] = 1;
+    if (mode == 1) canvas["match"] = 0;
+    if (mode == 2) canvas["match"] = 1;
+    const std::string name = "C" + std::to_string(mode);
+    Build({{"name", name},
+           {"components", {canvas}},
+           {"children",
+            {{{"name", "TL"}, {"components", {RectT({0, 1}, {0, 1}, {0, 1}, {0, 0}, {80, 80})}}},
+             {{"name", "BR"}, {"components", {RectT({1, 0}, {1, 0}, {1, 0}, {0, 0}, {80, 80})}}},
+             {{"name", "Design"}, {"components", {Centred(0, 0, 1080, 1920)}}}}}});
+    for (const char* corner : {"TL", "BR"}) {
+      const Rect r = ScreenRect(name + "/" + corner);
+      EXPECT_GE(r.x, -0.5f) << name << corner;
+      EXPECT_GE(r.y, -0.5f) << name << corner;
+      EXPECT_LE(r.x + r.w, screen.w + 0.5f) << name << corner;
+      EXPECT_LE(r.y + r.h, screen.h + 0.5f) << name << corner;
+    }
+    if (mode == 0) {
+      const Rect design = ScreenRect(name + "/Design");
+      EXPECT_GE(design.x, -0.5f);
+      EXPECT_GE(design.y, -0.5f);
+      EXPECT_LE(design.x + design.w, screen.w + 0.5f);
+      EXPECT_LE(design.y + design.h, screen.h + 0.5f);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasModes,
+                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2340},
+                                           ScreenCase{1536, 2048}, ScreenCase{720, 1280}));
+
+TEST_F(LayoutTest, MatchWidthKeepsTheWidthAndMatchHeightTheHeight) {
+  SetScreen(1080, 2340);
+  Build({{"name", "W"}, {"components", {{{"type", "Canvas"}, {"match", 0}}}}});
+  Build({{"name", "H"}, {"components", {{{"type", "Canvas"}, {"match", 1}}}}});
+  UiLayout::Run(scene_, View());
+  const Canvas* w = Find("W").GetComponent<Canvas>();
+  const Canvas* h = Find("H").GetComponent<Canvas>();
+  EXPECT_NEAR(w->rect().w, 1080, 0.5f);
+  EXPECT_NEAR(w->rect().h, 2340, 0.5f);
+  EXPECT_NEAR(h->rect().h, 1920, 0.5f);
+  EXPECT_NEAR(h->rect().w, 1080 * 1920 / 2340.0f, 0.5f);
+}
+
+TEST_F(LayoutTest, GroupsStackAndTileChildrenFromTheTopAndFitTheirHeight) {
+  json rows = json::array(), cells = json::array();
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back({{"name", "R" + std::to_string(i)}, {"components", {Centred(0, 0, 0, 100)}}});
+  }
+  for (int i = 0; i < 5; ++i) {
+    cells.push_back({{"name", "G" + std::to_string(i)}, {"components", {Centred(0, 0, 1, 1)}}});
+  }
+  Build({{"name", "C"},
+         {"components", {{{"type", "Canvas"}}}},
+         {"children",
+          {{{"name", "List"},
+            {"components",
+             {RectT({0, 1}, {1, 1}, {0.5, 1}, {0, 0}, {0, 0}),
+              {{"type", "VerticalLayoutGroup"}, {"spacing", 10}, {"paddingTop", 20}}}},
+            {"children", rows}},
+           {{"name", "Grid"},
+            {"components",
+             {RectT({0, 0}, {1, 0}, {0.5, 0}, {0, 0}, {0, 0}),
+              {{"type", "GridLayoutGroup"}, {"cellSize", {300, 200}}, {"spacing", {30, 40}}}}},
+            {"children", cells}}}}});
+  ExpectRect(ScreenRect("C/List"), 0, 1920 - 340, 1080, 340);
+  ExpectRect(ScreenRect("C/List/R0"), 0, 1920 - 20 - 100, 1080, 100);
+  ExpectRect(ScreenRect("C/List/R2"), 0, 1920 - 20 - 320, 1080, 100);
+  // Three 300-pixel columns with 30 between fit; the block of 960 is centred.
+  ExpectRect(ScreenRect("C/Grid"), 0, 0, 1080, 440);
+  ExpectRect(ScreenRect("C/Grid/G0"), 60, 240, 300, 200);
+  ExpectRect(ScreenRect("C/Grid/G4"), 390, 0, 300, 200);
+}
+
+TEST_F(LayoutTest, ATweenedPositionStaysUntilTheLayoutChanges) {
+  Build({{"name", "C"},
+         {"components", {{{"type", "Canvas"}}}},
+         {"children", {{{"name", "Coin"}, {"components", {Centred(0, 0, 100, 100)}}}}}});
+  Frames();
+  GameObject& coin = Find("C/Coin");
+  coin.transform().localPosition.x = 300;  // what a move tween does
+  Frames();
+  EXPECT_FLOAT_EQ(coin.transform().localPosition.x, 300);
+  coin.GetComponent<RectTransform>()->anchoredPosition.x = -100;
+  Frames();
+  EXPECT_FLOAT_EQ(coin.transform().localPosition.x, -100);
+}
+
+}  // namespace
+}  // namespace kx::uitest
