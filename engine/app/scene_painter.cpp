@@ -62,6 +62,7 @@ ScenePainter::~ScenePainter() {
     if (texture) SDL_DestroyTexture(texture);
   }
   if (dot_) SDL_DestroyTexture(dot_);
+  if (white_) SDL_DestroyTexture(white_);
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
 }

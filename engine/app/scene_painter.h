@@ -52,6 +52,8 @@ class ScenePainter {
  private:
   SDL_Texture* Texture(const std::string& path);
   SDL_Texture* WhiteDot();
+  /// One white pixel: an Image without a sprite is a plain rectangle of its colour.
+  SDL_Texture* WhitePixel();
   TTF_Font* Font(int pixelSize);
   struct TextTexture {
     SDL_Texture* texture;
@@ -85,6 +87,7 @@ class ScenePainter {
   float halfHeight_ = 9.6f;
   std::map<std::string, SDL_Texture*> textures_;  // null for images that failed
   SDL_Texture* dot_ = nullptr;
+  SDL_Texture* white_ = nullptr;
   std::map<int, TTF_Font*> fonts_;
   bool fontFailed_ = false;
   std::map<std::string, TextTexture> texts_;

@@ -140,6 +140,17 @@ std::vector<std::string> BreakLines(TTF_Font* font, const std::string& text, flo
 
 }  // namespace
 
+SDL_Texture* ScenePainter::WhitePixel() {
+  if (white_) return white_;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+  white_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  return white_;
+}
+
 void ScenePainter::PaintCanvases(Scene& scene, const UiView& view, bool backgrounds) {
   for (Canvas* canvas : UiLayout::Canvases(scene)) {
     if ((canvas->sortingOrder < 0) == backgrounds) {
@@ -179,12 +190,13 @@ void ScenePainter::PaintObject(GameObject& object, const UiView& view, const SDL
 
 void ScenePainter::DrawImage(const Image& image, const UiView& view) {
   const Color col = image.DrawColor();
-  if (image.sprite.empty() || col.a <= 0) return;
-  SDL_Texture* texture = Texture(image.sprite);
+  if (col.a <= 0) return;
+  SDL_Texture* texture = image.sprite.empty() ? WhitePixel() : Texture(image.sprite);
   if (!texture) return;
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   const RectTransform* rt = image.gameObject().GetComponent<RectTransform>();
+  if (image.sprite.empty() && !rt) return;
   Rect r = rt ? rt->rect()
               : Rect{-tw / 2.0f, -th / 2.0f, static_cast<float>(tw), static_cast<float>(th)};
   if (image.preserveAspect && tw > 0 && th > 0 && r.w > 0 && r.h > 0) {

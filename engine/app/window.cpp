@@ -103,8 +103,8 @@ DeviceInput GameWindow::Poll() {
         }
         break;
       case SDL_MOUSEWHEEL:
-        in.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
-                                                                : e.wheel.preciseY;
+        in.wheel +=
+            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

@@ -64,7 +64,8 @@ class Graphic : public Component {
 };
 
 /// A picture filling its rectangle (without a RectTransform: the sprite's own size in
-/// reference pixels, centred on the object).
+/// reference pixels, centred on the object). Without a sprite it is a plain rectangle of its
+/// colour (a scrim, a backdrop).
 class Image : public Graphic {
  public:
   std::string sprite;  // resource path

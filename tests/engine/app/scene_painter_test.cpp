@@ -14,9 +14,12 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/template.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/register_ui.h"
 
 namespace kx {
 namespace {
@@ -117,6 +120,74 @@ TEST_F(ScenePainterTest, LabelsDrawOnTheCanvasInTheirColour) {
   EXPECT_GT(first, 2000);  // four glyphs of solid strokes, not a box of missing glyphs
   Draw();
   EXPECT_EQ(redPixels(), first);
+}
+
+// Interface drawing: a scroll viewport clips its content, and labels wrap and shrink into their
+// rectangles in both languages.
+class InterfacePainterTest : public ScenePainterTest {
+ protected:
+  void Build(const char* tree) {
+    RegisterUiComponents();
+    Template t("test", nlohmann::json::parse(tree));
+    Instantiate(scene_, t);
+  }
+  // The box of pixels that differ from the background, in SDL's y-down pixels.
+  struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+  };
+  Box Ink(int x0, int y0, int x1, int y1) {
+    Box box;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Rgb p = PixelAt(canvas_.surface(), x, y);
+        if (std::abs(p.r - 0xF4) + std::abs(p.g - 0xED) + std::abs(p.b - 0xE0) < 30) continue;
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y),
+               box.count + 1};
+      }
+    }
+    return box;
+  }
+};
+
+TEST_F(InterfacePainterTest, AViewportClipsItsContent) {
+  scene_.Destroy(scene_.Find("Ball"));
+  // A 400-pixel-tall viewport at the centre; its content, 1000 tall, is a solid picture.
+  Build(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
+                                     {"type": "RectMask"}],
+     "children": [{"name": "Content", "components": [
+        {"type": "RectTransform", "sizeDelta": [300, 1000]},
+        {"type": "Image", "sprite": "ball"}]}]}]})");
+  Draw();
+  const Box ink = Ink(0, 0, 1080, 1920);
+  EXPECT_GT(ink.count, 0);
+  EXPECT_EQ(ink.x0, 540 - 150);
+  EXPECT_EQ(ink.x1, 540 + 150 - 1);
+  EXPECT_EQ(ink.y0, 960 - 200);
+  EXPECT_EQ(ink.y1, 960 + 200 - 1);
+}
+
+TEST_F(InterfacePainterTest, LongTextsWrapAndShrinkInsideTheirRectangle) {
+  scene_.Destroy(scene_.Find("Ball"));
+  for (const char* text :
+       {"Collect every star on the way to the goal button to unlock the next chapter",
+        "沿途收集所有星星並按下終點按鈕，就能解鎖下一個章節的全新關卡"}) {
+    Build(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Text", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
+                                      {"type": "Label", "fontSize": 90,
+                                       "color": [0.1, 0.1, 0.1, 1]}]}]})");
+    scene_.Find("C/Text")->GetComponent<Label>()->text = text;
+    Draw();
+    const Box ink = Ink(0, 0, 1080, 1920);
+    EXPECT_GT(ink.count, 1500) << text;
+    EXPECT_GE(ink.x0, 540 - 200) << text;
+    EXPECT_LE(ink.x1, 540 + 200) << text;
+    EXPECT_GE(ink.y0, 960 - 100) << text;
+    EXPECT_LE(ink.y1, 960 + 100) << text;
+    EXPECT_GT(ink.y1 - ink.y0, 100) << text;  // more than one line
+    scene_.Destroy(scene_.Find("C"));
+    scene_.RunFrame(0);
+  }
 }
 
 }  // namespace
