@@ -55,9 +55,13 @@ json StoreValueToJson(const StoreValue& v) {
 
 void AddEngineCommands(Automation& automation, Scene& scene, KeyValueStore* store, float frameDt) {
   automation.AddCommand("tick", [&scene, frameDt](const json& cmd) {
+    // A day of frames at most: a larger count is a typo that would hang the driver.
+    constexpr long long kMaxFrames = 24LL * 60 * 60 * 60;
     const json frames = cmd.value("frames", json(1));
-    if (!frames.is_number_integer() || frames.get<long long>() < 0) {
-      return AutomationError("\"frames\" must be a whole number of frames, 0 or more");
+    if (!frames.is_number_integer() || frames.get<long long>() < 0 ||
+        frames.get<long long>() > kMaxFrames) {
+      return AutomationError("\"frames\" must be a whole number of frames, 0 to " +
+                             std::to_string(kMaxFrames));
     }
     for (long long i = 0, n = frames.get<long long>(); i < n; ++i) scene.RunFrame(frameDt);
     return json{{"ok", true}, {"frame", scene.time().frameCount}, {"time", scene.time().time}};
@@ -131,10 +135,14 @@ void AddEngineCommands(Automation& automation, Scene& scene, KeyValueStore* stor
   automation.AddCommand("log", [](const json&) {
     static constexpr const char* kLevel[] = {"info", "warning", "error"};
     json lines = json::array();
-    for (const LogLine& line : log::TakeNew()) {
+    std::size_t dropped = 0;
+    for (const LogLine& line : log::TakeNew(&dropped)) {
       lines.push_back({{"level", kLevel[static_cast<int>(line.level)]}, {"text", line.text}});
     }
-    return json{{"ok", true}, {"value", lines}};
+    json answer = {{"ok", true}, {"value", lines}};
+    // Only the newest lines are kept for a reader that never came.
+    if (dropped > 0) answer["dropped"] = dropped;
+    return answer;
   });
 
   automation.AddCommand("find", [&scene](const json& cmd) {

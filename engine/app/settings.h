@@ -14,8 +14,11 @@ class Settings {
   std::string Get(std::string_view key, std::string_view fallback = {}) const;
   bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
   void Set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
-  /// Reads "key = value" lines; '#' starts a comment. Unreadable lines are logged and skipped.
+  /// Reads "key = value" lines; '#' starts a comment. Unreadable lines are logged and skipped;
+  /// a file that cannot be read is logged and changes nothing.
   void LoadFile(const std::string& path);
+  /// The same rules over text; `where` names it in the log lines.
+  void LoadText(std::string_view text, std::string_view where);
 
  private:
   std::map<std::string, std::string, std::less<>> values_;

@@ -6,8 +6,9 @@ namespace kx::log {
 namespace {
 
 struct State {
-  std::vector<LogLine> lines;
-  std::size_t taken = 0;
+  std::deque<LogLine> lines;
+  std::size_t unread = 0;   // the newest `unread` kept lines have not been taken
+  std::size_t dropped = 0;  // unread lines dropped since the last take
   bool echo = true;
 };
 
@@ -19,6 +20,14 @@ State& state() {
 void Write(LogLevel level, std::string_view text) {
   State& s = state();
   s.lines.push_back({level, std::string(text)});
+  ++s.unread;
+  if (s.lines.size() > kKeptLines) {
+    s.lines.pop_front();
+    if (s.unread > s.lines.size()) {
+      --s.unread;
+      ++s.dropped;
+    }
+  }
   if (s.echo) {
     static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
     std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)],
@@ -32,12 +41,14 @@ void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-const std::vector<LogLine>& Lines() { return state().lines; }
+const std::deque<LogLine>& Lines() { return state().lines; }
 
-std::vector<LogLine> TakeNew() {
+std::vector<LogLine> TakeNew(std::size_t* dropped) {
   State& s = state();
-  std::vector<LogLine> out(s.lines.begin() + static_cast<std::ptrdiff_t>(s.taken), s.lines.end());
-  s.taken = s.lines.size();
+  std::vector<LogLine> out(s.lines.end() - static_cast<std::ptrdiff_t>(s.unread), s.lines.end());
+  if (dropped) *dropped = s.dropped;
+  s.unread = 0;
+  s.dropped = 0;
   return out;
 }
 
@@ -49,8 +60,10 @@ bool Contains(std::string_view fragment) {
 }
 
 void Clear() {
-  state().lines.clear();
-  state().taken = 0;
+  State& s = state();
+  s.lines.clear();
+  s.unread = 0;
+  s.dropped = 0;
 }
 
 void SetEcho(bool echo) { state().echo = echo; }

@@ -1,8 +1,10 @@
 #pragma once
 // The debug log. Every line goes to stderr and is also kept in memory, so tests and the
-// automation driver can read exactly what the game wrote.
+// automation driver can read exactly what the game wrote. Only the newest `kKeptLines` are
+// kept: a run nobody reads (a headless soak) must not grow without bound.
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +20,19 @@ struct LogLine {
 
 namespace log {
 
+/// How many of the newest lines stay in memory; older ones are dropped.
+inline constexpr std::size_t kKeptLines = 10000;
+
 /// Keep a line at its level and echo it to stderr (see `SetEcho`).
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 
-/// Every line written since start-up (or since `Clear`), oldest first.
-const std::vector<LogLine>& Lines();
+/// The kept lines written since start-up (or since `Clear`), oldest first.
+const std::deque<LogLine>& Lines();
 /// Lines written since the previous call of `TakeNew`; the automation driver's cursor.
-std::vector<LogLine> TakeNew();
+/// `dropped`, when given, gets how many unread lines were dropped before this call.
+std::vector<LogLine> TakeNew(std::size_t* dropped = nullptr);
 /// True when some kept line contains `fragment`; for tests.
 bool Contains(std::string_view fragment);
 /// Forgets every kept line; tests start from an empty log.

@@ -1,6 +1,10 @@
 #include "engine/resources/json_fields.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
@@ -49,6 +53,11 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& erro
     error = e.what();
     if (auto at = error.find("parse error at "); at != std::string::npos) error = error.substr(at);
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("1e999") is an out-of-range error, not a parse error.
+    error = e.what();
+    if (auto at = error.find("] "); at != std::string::npos) error = error.substr(at + 2);
+    return std::nullopt;
   }
 }
 
@@ -92,15 +101,30 @@ void JsonReader::Value(std::string_view name, bool& v) {
 void JsonReader::Value(std::string_view name, int& v) {
   Read(name, v, [](const nlohmann::json& j, int& out, std::string& p) {
     if (!j.is_number_integer()) return p = "expected an integer, found " + KindName(j), false;
+    // Unsigned first: a huge unsigned value would read as a negative signed one.
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= std::uint64_t{INT_MAX}
+                          : j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+    if (!fits) return p = "integer " + j.dump() + " is out of range", false;
     out = j.get<int>();
     return true;
   });
 }
 
+namespace {
+// A number as a float; false when it is out of a float's range (the conversion is undefined).
+bool ToFloat(const nlohmann::json& j, float& out) {
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+}  // namespace
+
 void JsonReader::Value(std::string_view name, float& v) {
   Read(name, v, [](const nlohmann::json& j, float& out, std::string& p) {
     if (!j.is_number()) return p = "expected a number, found " + KindName(j), false;
-    out = j.get<float>();
+    if (!ToFloat(j, out)) return p = "number " + j.dump() + " is out of range", false;
     return true;
   });
 }
@@ -123,7 +147,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t min, std::size_
   }
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return p = "expected numbers in the list", false;
-    out[i] = j[i].get<float>();
+    if (!ToFloat(j[i], out[i])) return p = "number " + j[i].dump() + " is out of range", false;
   }
   return true;
 }

@@ -121,15 +121,18 @@ std::vector<std::shared_ptr<const Template>> Resources::LoadTemplates(std::strin
 
 bool Resources::LoadConfig(std::string_view path, Reflectable& config) {
   auto json = LoadJson(path);
-  if (!json) return false;
-  const std::string file = FileOf(path, ".json").string();
-  if (!json->is_object()) {
+  return json && ReadConfig(*json, FileOf(path, ".json").string(), config);
+}
+
+bool Resources::ReadConfig(const nlohmann::json& json, const std::string& file,
+                           Reflectable& config) {
+  if (!json.is_object()) {
     // Otherwise every field would silently keep its default.
     log::Error(file + ": a configuration asset must be a JSON object");
     return false;
   }
   JsonReadContext context{file, nullptr, this};
-  JsonReader reader(*json, context);
+  JsonReader reader(json, context);
   config.VisitFields(reader);
   for (const std::string& key : reader.UnusedKeys()) {
     log::Warning(file + ": unknown field '" + key + "'");

@@ -38,6 +38,8 @@ class Resources {
   std::vector<std::shared_ptr<const Template>> LoadTemplates(std::string_view folder);
   /// Fills a configuration asset's declared fields; fields left out keep their defaults.
   bool LoadConfig(std::string_view path, Reflectable& config);
+  /// The same from JSON already parsed; `file` names it in the log lines.
+  bool ReadConfig(const nlohmann::json& json, const std::string& file, Reflectable& config);
   /// Resource paths of the files with `extension` in a folder, ordered by name.
   std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
 

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
+
+#include "engine/scene/handle.h"
 
 using MsgValue = std::variant<int, bool, std::string>;
 
@@ -25,7 +29,9 @@ class Message {
 };
 
 /// A handler bound to a target object and one of its operations. Two handlers are equal when
-/// they have the same target and the same operation, so one built anew can unregister.
+/// they have the same target and the same operation, so one built anew can unregister. A
+/// target that is a scene component or object is followed by its life record: once it is
+/// destroyed the handler does nothing, even when it was never unregistered.
 class DelegateMsgHandler {
  public:
   template <class T>
@@ -35,9 +41,15 @@ class DelegateMsgHandler {
         call_([target, op](Message& m) { (target->*op)(m); }) {
     static_assert(sizeof(op) <= sizeof(opBytes_));
     std::memcpy(opBytes_.data(), &op, sizeof(op));
+    if constexpr (std::is_base_of_v<kx::Living, T>) life_ = target->life();
   }
 
-  void operator()(Message& m) const { call_(m); }
+  /// Calls the operation unless the target has been destroyed.
+  void operator()(Message& m) const {
+    if (alive()) call_(m);
+  }
+  /// False once a scene target has been destroyed; always true for other targets.
+  bool alive() const { return !life_ || life_->alive; }
   bool operator==(const DelegateMsgHandler& o) const {
     return target_ == o.target_ && opType_ == o.opType_ && opBytes_ == o.opBytes_;
   }
@@ -47,4 +59,5 @@ class DelegateMsgHandler {
   std::type_index opType_;
   std::array<unsigned char, 2 * sizeof(void*)> opBytes_{};
   std::function<void(Message&)> call_;
+  std::shared_ptr<const kx::Life> life_;
 };

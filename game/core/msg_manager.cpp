@@ -17,6 +17,9 @@ void MsgManager::SendMessage(Message& message) {
   if (observer) observer(message);
   auto list = mMsgHandlerHash.find(message.Name);
   if (list == mMsgHandlerHash.end()) return;
+  // A receiver destroyed without unregistering is dropped here; one destroyed by an earlier
+  // handler of this delivery is skipped by its own handler.
+  std::erase_if(list->second, [](const DelegateMsgHandler& h) { return !h.alive(); });
   // Handlers may send further messages (nested deliveries finish first) but never change the
   // list being delivered; a copy keeps the walk safe all the same.
   const std::vector<DelegateMsgHandler> handlers = list->second;

@@ -1,6 +1,7 @@
 #include "game/core/user_data_manager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
@@ -18,6 +19,9 @@ std::string Key(const char* base, int n) { return base + std::to_string(n); }
 bool Owned(const std::vector<int>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) && list[index] == 1;
 }
+
+// Sums and balances saturate at the int limits instead of wrapping.
+int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 bool Contains(const std::vector<int>& list, int id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -47,6 +51,17 @@ int UserDataManager::StoredInt(const std::string& key) const {
   return store_ ? store_->GetInt(key) : 0;
 }
 
+int UserDataManager::StoredIntIn(const std::string& key, int low, int high) const {
+  const int stored = StoredInt(key);
+  if (stored >= low && stored <= high) return stored;
+  // An edited or damaged save, or one of a build with more content: what this content allows.
+  const int clamped = std::clamp(stored, low, high);
+  kx::log::Warning("player data: stored \"" + key + "\" = " + std::to_string(stored) +
+                   " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+                   "; using " + std::to_string(clamped));
+  return clamped;
+}
+
 std::string UserDataManager::StoredText(const std::string& key) const {
   return store_ ? store_->GetString(key) : std::string();
 }
@@ -54,6 +69,7 @@ std::string UserDataManager::StoredText(const std::string& key) const {
 void UserDataManager::InitData() {
   int maxTrailing = 0, maxBallSkin = 0, maxButtonSkin = 0, themes = 0;
   if (StageManager* stages = StageManager::Instance()) {
+    maxLevel_ = std::max(0, stages->mainConfig.maxLevel);
     maxTrailing = stages->mainConfig.maxTrailing;
     maxBallSkin = stages->mainConfig.maxBallSkin;
     maxButtonSkin = stages->mainConfig.maxButtonSkin;
@@ -64,7 +80,7 @@ void UserDataManager::InitData() {
 
   levelPlayStartTime = 0;
   userCoins = StoredInt(UserDataKey::USER_COIN);
-  mainMaxLevel = StoredInt(UserDataKey::MAIN_MAX_LEVEL);
+  mainMaxLevel = StoredIntIn(UserDataKey::MAIN_MAX_LEVEL, 0, maxLevel_);
   mainLevelData.clear();
   mainLevelStars.clear();
   getTrailingData.clear();
@@ -82,7 +98,9 @@ void UserDataManager::InitData() {
     for (int n = first; n <= last; ++n) list.push_back(StoredInt(Key(base, n)));
   };
   load(mainLevelData, UserDataKey::MAIN_LEVEL_DATA, 1, mainMaxLevel);
-  load(mainLevelStars, UserDataKey::MAIN_LEVEL_STARS, 1, mainMaxLevel);
+  for (int n = 1; n <= mainMaxLevel; ++n) {
+    mainLevelStars.push_back(StoredIntIn(Key(UserDataKey::MAIN_LEVEL_STARS, n), 0, kMaxStars));
+  }
   load(getTrailingData, UserDataKey::GET_TRAILING_DATA, 1, maxTrailing);
   load(getBallSkinData, UserDataKey::GET_BALL_SKIN_DATA, 1, maxBallSkin);
   load(getButtonSkinData, UserDataKey::GET_BUTTON_SKIN_DATA, 1, maxButtonSkin);
@@ -95,8 +113,15 @@ void UserDataManager::InitData() {
 
 // --- Progress --------------------------------------------------------------------------
 
+bool UserDataManager::ValidLevel(int level, const char* op) const {
+  if (level >= 1 && level <= maxLevel_) return true;
+  kx::log::Error(std::string("UserDataManager.") + op + ": stage " + std::to_string(level) +
+                 " is not one of 1 to " + std::to_string(maxLevel_) + "; nothing changed");
+  return false;
+}
+
 void UserDataManager::SetMainLevelData(int level, int stars) {
-  if (level < 1) return;
+  if (!ValidLevel(level, "SetMainLevelData") || !ValidStars(stars, "SetMainLevelData")) return;
   SetMaxLevel(level);
   SetMainLevelStars(level, stars);
   if (mainLevelData[level - 1] != 1) {
@@ -107,14 +132,23 @@ void UserDataManager::SetMainLevelData(int level, int stars) {
 
 void UserDataManager::SetMaxLevel(int level) {
   if (mainMaxLevel >= level) return;
+  if (!ValidLevel(level, "SetMaxLevel")) return;
   mainMaxLevel = level;
   SetUserData(UserDataKey::MAIN_MAX_LEVEL, level);
   mainLevelData.resize(static_cast<std::size_t>(mainMaxLevel), 0);
   mainLevelStars.resize(static_cast<std::size_t>(mainMaxLevel), 0);
 }
 
+bool UserDataManager::ValidStars(int stars, const char* op) const {
+  if (stars >= 0 && stars <= kMaxStars) return true;
+  kx::log::Error(std::string("UserDataManager.") + op + ": " + std::to_string(stars) +
+                 " stars is not one of 0 to " + std::to_string(kMaxStars) + "; nothing changed");
+  return false;
+}
+
 void UserDataManager::SetMainLevelStars(int level, int stars) {
   if (level < 1 || level > static_cast<int>(mainLevelStars.size())) return;
+  if (!ValidStars(stars, "SetMainLevelStars")) return;
   if (stars <= mainLevelStars[level - 1]) return;
   mainLevelStars[level - 1] = stars;
   SetUserData(Key(UserDataKey::MAIN_LEVEL_STARS, level), stars);
@@ -130,24 +164,28 @@ int UserDataManager::GetMainLevelStars(int level) {
 int UserDataManager::GetMainLevelTotalStars() { return GetMainLevelTotalStars(1, mainMaxLevel); }
 
 int UserDataManager::GetMainLevelTotalStars(int start, int end) {
-  int total = 0;
-  for (int l = start; l <= end; ++l) total += GetMainLevelStars(l);
-  return total;
+  // Only stages 1 to mainMaxLevel have stars: a range reaching past them (up to INT_MAX) ends
+  // there instead of counting up to an overflow.
+  const int last = std::min(end, mainMaxLevel);
+  long long total = 0;
+  for (int l = std::max(start, 1); l <= last; ++l) total += GetMainLevelStars(l);
+  return Saturate(total);
 }
 
 int UserDataManager::GetChapterMaxLevel(int chapter) {
   const UIManager* ui = UIManager::Instance();
   const int perUnit = ui ? ui->levelsPerUnit : 10;
-  const int first = (chapter - 1) * perUnit;
-  const int end = chapter * perUnit;
-  const int length = static_cast<int>(mainLevelData.size());
-  auto won = [&](int s) { return s >= 1 && s <= length && mainLevelData[s - 1] == 1; };
-  if (length < first + 1 || !won(first + 1)) return first;
-  if (length < end) return length;
-  for (int s = first + 1; s <= end - 1; ++s) {
-    if (won(s) && !won(s + 1)) return s;
+  // In 64 bits: a chapter number near the int limits must not wrap the stage numbers.
+  const long long first = (static_cast<long long>(chapter) - 1) * perUnit;
+  const long long end = static_cast<long long>(chapter) * perUnit;
+  const long long length = static_cast<long long>(mainLevelData.size());
+  auto won = [&](long long s) { return s >= 1 && s <= length && mainLevelData[s - 1] == 1; };
+  if (length < first + 1 || !won(first + 1)) return Saturate(first);
+  if (length < end) return Saturate(length);
+  for (long long s = first + 1; s <= end - 1; ++s) {
+    if (won(s) && !won(s + 1)) return Saturate(s);
   }
-  return end;
+  return Saturate(end);
 }
 
 // --- Ownership and use -----------------------------------------------------------------
@@ -278,13 +316,18 @@ void UserDataManager::RebuildTrialsAndCheckCurrent() {
 // --- Coins -----------------------------------------------------------------------------
 
 int UserDataManager::AddCoins(int amount) {
-  userCoins += amount;
+  userCoins = Saturate(static_cast<long long>(userCoins) + amount);
   SetUserData(UserDataKey::USER_COIN, userCoins);
   SendCoins(userCoins);
   return userCoins;
 }
 
 bool UserDataManager::CostCoins(int amount) {
+  if (amount < 0) {
+    kx::log::Error("UserDataManager.CostCoins: a price of " + std::to_string(amount) +
+                   " coins is negative; nothing paid");
+    return false;
+  }
   if (userCoins < amount) return false;
   userCoins -= amount;
   SetUserData(UserDataKey::USER_COIN, userCoins);

@@ -114,6 +114,11 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
  private:
   void InitData();
   int StoredInt(const std::string& key) const;
+  /// The stored int clamped to [low, high], with a warning line when it was outside.
+  int StoredIntIn(const std::string& key, int low, int high) const;
+  /// False (with an error line naming `op`) for a stage or a star count the content lacks.
+  bool ValidLevel(int level, const char* op) const;
+  bool ValidStars(int stars, const char* op) const;
   std::string StoredText(const std::string& key) const;
   /// A trial of `id` is running: its start parses, the skin is not owned, and the start is
   /// later than now minus 24 hours.
@@ -126,5 +131,8 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   void RebuildTrialsAndCheckCurrent();
   std::time_t Now() const;
 
+  static constexpr int kMaxStars = 3;
+
   kx::KeyValueStore* store_ = nullptr;
+  int maxLevel_ = 0;  // MainConfig.maxLevel: the last stage number there is
 };

@@ -217,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Bad arguments.
         R"({"cmd":"tick","frames":-1})", R"({"cmd":"tick","frames":1.5})",
         R"({"cmd":"tick","frames":"3"})", R"({"cmd":"store","key":5})",
+        // A number too large for a double; a count of frames no run could finish.
+        R"({"cmd":"tick","frames":1e999})", R"({"cmd":"tick","frames":100000000000})",
         R"({"cmd":"find","path":7})", R"({"cmd":"clock","pin":12})",
         // Bad paths.
         R"({"cmd":"get"})", R"({"cmd":"get","path":""})", R"({"cmd":"get","path":"Nobody.x"})",

@@ -33,8 +33,11 @@ TEST(Settings, ReadsKeyValueLinesAndLogsTheUnreadableOnes) {
   EXPECT_EQ(settings.Get("empty", "fallback"), "");
   EXPECT_EQ(settings.Get("absent", "fallback"), "fallback");
   EXPECT_FALSE(settings.Has("just words"));
-  ASSERT_EQ(log::Lines().size(), 1u);
+  ASSERT_EQ(log::Lines().size(), 2u);
   EXPECT_EQ(log::Lines()[0].text, file.string() + ":5: expected \"key = value\"");
+  // A missing file is said, not passed over as a file without settings.
+  EXPECT_EQ(log::Lines()[1].text, "settings file \"" + file.string() +
+                                      ".missing\" cannot be read; no settings taken from it");
   // Values are never written to the log.
   EXPECT_FALSE(log::Contains("abc"));
 }

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"brackets inside texts", "[\"[[[[" + std::string(200, '{') + "\\\"[[\"]", true,
                   ""},
         ParseCase{"error position", "{\n  \"a\": 1,\n  oops\n}", false, "line 3, column"},
-        ParseCase{"empty", "", false, "parse error"}));
+        ParseCase{"empty", "", false, "parse error"},
+        // The library throws an out-of-range error, not a parse error, for these.
+        ParseCase{"a number too large for a double", R"({"radius": 1e999})", false,
+                  "number overflow parsing '1e999'"},
+        ParseCase{"a negative one", "[-1e400]", false, "number overflow"}));
 
 class Content : public ::testing::Test {
  protected:
@@ -151,6 +155,29 @@ TEST_F(Content, ConfigThatIsNotAnObjectOrIsMissingIsLogged) {
   EXPECT_EQ(log::Lines()[0].text,
             (dir / "List.json").string() + ": a configuration asset must be a JSON object");
   EXPECT_EQ(log::Lines()[1].text, "missing resource: " + (dir / "Missing.json").string());
+}
+
+// Numbers the fields cannot hold are refused with the field's name; the field keeps its value.
+TEST_F(Content, NumbersOutOfTheFieldsRangeAreLoggedAndLeaveTheField) {
+  Write("Huge.json", R"({"maxTurns": 3000000000, "rotateSpeed": 1e300,
+                         "inner": {"lives": -2147483649, "gravity": -1e39}})");
+  Write("Overflow.json", R"({"maxTurns": 1e999})");
+  WallTuning tuning;
+  EXPECT_FALSE(resources.LoadConfig("Huge", tuning));
+  EXPECT_FALSE(resources.LoadConfig("Overflow", tuning));
+  EXPECT_EQ(tuning.maxTurns, 4);
+  EXPECT_EQ(tuning.rotateSpeed, 90);
+  EXPECT_EQ(tuning.inner.lives, 3);
+  EXPECT_EQ(tuning.inner.gravity, 9.81f);
+  const std::string huge = (dir / "Huge.json").string();
+  std::vector<std::string> lines;
+  for (const LogLine& line : log::Lines()) lines.push_back(line.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       huge + ": field 'rotateSpeed': number 1e+300 is out of range",
+                       huge + ": field 'maxTurns': integer 3000000000 is out of range",
+                       huge + ": field 'inner.gravity': number -1e+39 is out of range",
+                       huge + ": field 'inner.lives': integer -2147483649 is out of range",
+                       (dir / "Overflow.json").string() + ": number overflow parsing '1e999'"}));
 }
 
 }  // namespace

@@ -157,6 +157,49 @@ TEST_F(Bus, PostedMessagesArriveOnTheNextFrameTickOldestFirst) {
   EXPECT_EQ(journal.size(), 2u);
 }
 
+// A scene receiver that registers and never unregisters.
+struct Receiver : kx::Component {
+  Lines* journal = nullptr;
+  std::string tag;
+  void On(Message& m) { journal->push_back(tag + " " + m.Name); }
+};
+
+// Its handler turns into a no-op the moment it is destroyed and is dropped at the next send;
+// once its memory is freed at the end of the frame a call would read freed memory (which
+// AddressSanitizer reports as a heap use after free in SendMessage).
+TEST_F(Bus, AReceiverDestroyedWithoutUnregisteringIsDroppedNotCalled) {
+  kx::GameObject& gone = scene.CreateObject("Gone");
+  Receiver& early = gone.AddComponent<Receiver>();
+  early.journal = &journal;
+  early.tag = "gone";
+  Receiver& staying = scene.CreateObject("Staying").AddComponent<Receiver>();
+  staying.journal = &journal;
+  staying.tag = "staying";
+  bus->Register("Go", DelegateMsgHandler(&early, &Receiver::On));
+  bus->Register("Go", DelegateMsgHandler(&staying, &Receiver::On));
+  bus->Register("Go", DelegateMsgHandler(&x, &Listener::OnA));  // not a scene object: kept
+
+  scene.Destroy(gone);
+  Send("Go");  // marked, not yet freed: already silent
+  scene.RunFrame(kx::Time::kFixedStep);
+  Send("Go");  // freed
+  EXPECT_EQ(journal, (Lines{"staying Go", "x.A Go", "staying Go", "x.A Go"}));
+  EXPECT_EQ(bus->mMsgHandlerHash["Go"].size(), 2u);
+}
+
+// A handler that destroys a later receiver of the same delivery: that one is not called.
+TEST_F(Bus, AReceiverDestroyedDuringADeliveryIsSkipped) {
+  kx::GameObject& second = scene.CreateObject("Second");
+  Receiver& receiver = second.AddComponent<Receiver>();
+  receiver.journal = &journal;
+  receiver.tag = "second";
+  x.then = [&](Message&) { scene.Destroy(second); };
+  bus->Register("Go", DelegateMsgHandler(&x, &Listener::OnA));
+  bus->Register("Go", DelegateMsgHandler(&receiver, &Receiver::On));
+  Send("Go");
+  EXPECT_EQ(journal, (Lines{"x.A Go"}));
+}
+
 TEST_F(Bus, DestroyForgetsRegistrationsAndQueue) {
   bus->Register("Go", DelegateMsgHandler(&x, &Listener::OnA));
   bus->PostMessage(Message("Go"));

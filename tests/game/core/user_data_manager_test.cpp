@@ -7,8 +7,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <climits>
 #include <set>
 
+#include "engine/base/log.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
 #include "game/stage/stage_manager.h"
@@ -168,8 +170,82 @@ INSTANTIATE_TEST_SUITE_P(
         ChapterCase{{1, 2, 3, 4, 6, 7, 8, 9, 10}, 1, 4},
         // Fewer entries than the chapter holds: the length, gap or not.
         ChapterCase{{1, 2, 3, 5}, 1, 5},
-        ChapterCase{
-            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 2, 20}));
+        // A whole chapter won and more: its last stage (the test content has 12 stages).
+        ChapterCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 1, 10}));
+
+// A call the content cannot back changes nothing in memory or in the store, and says why.
+TEST_F(PlayerData, AStageOrStarCountTheContentLacksIsRefusedBeforeAnythingIsStored) {
+  UserDataManager& data = Booted();
+  data.SetMainLevelData(2, 1);
+  const StoreDump before = game->store().All();
+  kx::log::Clear();
+  data.SetMaxLevel(2000000000);
+  data.SetMaxLevel(13);  // the test content has 12 stages
+  data.SetMainLevelData(13, 2);
+  data.SetMainLevelData(0, 2);
+  data.SetMainLevelData(3, 4);
+  data.SetMainLevelStars(2, -1);
+  EXPECT_EQ(game->store().All(), before);
+  EXPECT_EQ(data.mainMaxLevel, 2);
+  EXPECT_EQ(data.mainLevelData, (Ints{0, 1}));
+  EXPECT_EQ(data.mainLevelStars, (Ints{0, 1}));
+  EXPECT_EQ(kx::log::Lines().size(), 6u);
+  EXPECT_TRUE(kx::log::Contains(
+      "UserDataManager.SetMaxLevel: stage 2000000000 is not one of 1 to 12; nothing changed"));
+  EXPECT_TRUE(kx::log::Contains("UserDataManager.SetMainLevelData: 4 stars is not one of 0 to 3"));
+
+  data.SetMaxLevel(12);  // the last stage is allowed
+  EXPECT_EQ(game->store().GetInt("main_max_level"), 12);
+}
+
+// A damaged, edited or newer save: what the content allows, with one line per value, and a
+// quick boot (a stored stage number used to be looped up to).
+TEST_F(PlayerData, StoredValuesBeyondTheContentAreClampedAtLoad) {
+  UserDataManager& data = Booted([](kx::KeyValueStore& s) {
+    s.SetInt("main_max_level", 100000);
+    s.SetInt("main_level_data1", 1);
+    s.SetInt("main_level_stars1", 99);
+    s.SetInt("main_level_stars2", -5);
+    s.SetInt("main_level_stars3", 2);
+  });
+  EXPECT_EQ(data.mainMaxLevel, 12);
+  EXPECT_EQ(data.mainLevelData.size(), 12u);
+  ASSERT_EQ(data.mainLevelStars.size(), 12u);
+  EXPECT_EQ((Ints{data.mainLevelStars[0], data.mainLevelStars[1], data.mainLevelStars[2]}),
+            (Ints{3, 0, 2}));
+  EXPECT_EQ(data.GetMainLevelTotalStars(), 5);
+  EXPECT_TRUE(kx::log::Contains(
+      "player data: stored \"main_max_level\" = 100000 is outside 0 to 12; using 12"));
+  EXPECT_TRUE(kx::log::Contains("stored \"main_level_stars1\" = 99 is outside 0 to 3; using 3"));
+  EXPECT_TRUE(kx::log::Contains("stored \"main_level_stars2\" = -5 is outside 0 to 3; using 0"));
+  EXPECT_LT(kx::log::Lines().size(), 20u);  // not a line per stored stage number
+  // The store keeps what it had: a build with more stages still finds it.
+  EXPECT_EQ(game->store().GetInt("main_max_level"), 100000);
+}
+
+// Arithmetic at the int limits saturates or is refused; it never wraps (which the
+// undefined-behaviour sanitizer reports, and which looped for ever in the star sum).
+TEST_F(PlayerData, NumbersAtTheIntLimitsSaturateOrAreRefused) {
+  UserDataManager& data = Booted();
+  EXPECT_EQ(data.AddCoins(INT_MAX), INT_MAX);
+  EXPECT_EQ(data.AddCoins(1), INT_MAX);
+  EXPECT_EQ(game->store().GetInt("user_coin"), INT_MAX);
+  EXPECT_FALSE(data.CostCoins(INT_MIN));  // a negative price would pay the player
+  EXPECT_FALSE(data.CostCoins(-1));
+  EXPECT_EQ(data.userCoins, INT_MAX);
+  EXPECT_TRUE(data.CostCoins(INT_MAX));
+  EXPECT_EQ(data.AddCoins(INT_MIN), INT_MIN);
+  EXPECT_EQ(data.AddCoins(-1), INT_MIN);
+
+  for (int stage = 1; stage <= 12; ++stage) data.SetMainLevelData(stage, 3);
+  EXPECT_EQ(data.GetMainLevelTotalStars(), 36);
+  EXPECT_EQ(data.GetMainLevelTotalStars(1, INT_MAX), 36);
+  EXPECT_EQ(data.GetMainLevelTotalStars(INT_MIN, 2), 6);
+  EXPECT_EQ(data.GetMainLevelTotalStars(INT_MAX, INT_MIN), 0);
+  EXPECT_EQ(data.GetChapterMaxLevel(INT_MAX), INT_MAX);
+  EXPECT_EQ(data.GetChapterMaxLevel(INT_MIN), INT_MIN);
+  EXPECT_EQ(data.GetChapterMaxLevel(2), 12);
+}
 
 TEST_F(PlayerData, BuyingMarksOwnershipAndStoresIt) {
   UserDataManager& data = Booted();
