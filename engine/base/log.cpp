@@ -9,6 +9,7 @@ struct State {
   std::vector<LogLine> lines;
   std::size_t taken = 0;
   bool echo = true;
+  void (*sink)(LogLevel, std::string_view) = nullptr;
 };
 
 State& state() {
@@ -24,6 +25,7 @@ void Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)],
                  static_cast<int>(text.size()), text.data());
   }
+  if (s.sink) s.sink(level, text);
 }
 
 }  // namespace
@@ -54,5 +56,7 @@ void Clear() {
 }
 
 void SetEcho(bool echo) { state().echo = echo; }
+
+void SetSink(void (*sink)(LogLevel, std::string_view)) { state().sink = sink; }
 
 }  // namespace kx::log
