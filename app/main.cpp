@@ -4,10 +4,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "engine/app/automation.h"
 #include "engine/app/engine_commands.h"
@@ -15,6 +18,7 @@
 #include "engine/app/window.h"
 #include "engine/audio/audio_commands.h"
 #include "engine/base/log.h"
+#include "engine/base/log_file.h"
 #include "engine/input/input.h"
 #include "engine/input/input_commands.h"
 #include "engine/storage/data_dir.h"
@@ -22,6 +26,7 @@
 #include "game/core/automation_commands.h"
 #include "game/core/game_session.h"
 #include "game/ui/panel_commands.h"
+#include "kx_version.h"
 
 namespace {
 
@@ -33,15 +38,37 @@ struct CommandLine {
   bool automation = false;
   float frameDt = 1.0f / 60.0f;
   long frames = 600;
+  std::filesystem::path logFile;
+  bool help = false;
+  bool version = false;
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: korvalix [--window WxH] [--stage N] [--data-dir DIR] [--content DIR]\n"
-               "                [--language en|zh_hant] [--settings FILE]\n"
-               "       korvalix --headless [--automation] [--frames N] [--seed N]\n"
-               "                [--frame-dt S] [--screen WxH] [...]\n");
-}
+// Every option, once: the man page and the README say the same (a test compares them).
+constexpr const char* kHelp =
+    "usage: korvalix [OPTION]...\n"
+    "A portrait physics puzzle game: hold the left or the right half of the screen to turn\n"
+    "the level.\n"
+    "\n"
+    "  --window WxH           the window's size in pixels (default 540x960)\n"
+    "  --stage N              start stage N at once, past the main menu\n"
+    "  --language en|zh_hant  overrides the device language\n"
+    "  --content DIR          the content folder (default ../share/korvalix beside the binary,\n"
+    "                         else the build tree's)\n"
+    "  --data-dir DIR         where the save file lives (default $XDG_DATA_HOME/korvalix)\n"
+    "  --settings FILE        key = value settings (default\n"
+    "                         $XDG_CONFIG_HOME/korvalix/settings.conf, when it exists)\n"
+    "  --log-file FILE        write the log to FILE too (default with a window:\n"
+    "                         $XDG_STATE_HOME/korvalix/korvalix.log)\n"
+    "  --headless             no window, no sound device; frames of a fixed length\n"
+    "  --automation           with --headless: JSON commands on stdin, answers on stdout\n"
+    "  --frames N             headless without automation: run N frames, then stop (600)\n"
+    "  --seed N               the random seed (default 1)\n"
+    "  --frame-dt S           the headless frame length in seconds (default 1/60)\n"
+    "  --screen WxH           the headless screen size in pixels (default 1080x1920)\n"
+    "  --version              print the version and the commit, then stop\n"
+    "  --help                 print this help, then stop\n";
+
+void Usage() { std::fputs(kHelp, stderr); }
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -55,9 +82,19 @@ bool ParseScreen(std::string_view text, int& w, int& h) {
          ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
 }
 
+// Installed, the content is in ../share/korvalix beside the binary, wherever the prefix was
+// moved; a developer's build finds the repository's.
+std::filesystem::path FindContent() {
+  std::vector<std::filesystem::path> candidates;
+  if (const std::filesystem::path exe = kx::ExecutableDir(); !exe.empty()) {
+    candidates.push_back((exe / KX_INSTALLED_CONTENT_DIR).lexically_normal());
+  }
+  candidates.emplace_back(KX_DEFAULT_CONTENT_DIR);
+  return kx::FindContentDir(candidates);
+}
+
 bool Parse(int argc, char** argv, CommandLine& cl) {
-  std::string dataDir, settingsFile;
-  cl.boot.contentDir = KX_DEFAULT_CONTENT_DIR;
+  std::string dataDir, settingsFile, contentDir, language;
   cl.boot.headless = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -73,11 +110,17 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     else if (arg == "--data-dir")
       dataDir = value();
     else if (arg == "--content")
-      cl.boot.contentDir = std::string(value());
+      contentDir = value();
     else if (arg == "--settings")
       settingsFile = value();
+    else if (arg == "--log-file")
+      cl.logFile = std::string(value());
     else if (arg == "--language")
-      cl.boot.settings.Set("language", std::string(value()));
+      language = value();
+    else if (arg == "--help")
+      cl.help = true;
+    else if (arg == "--version")
+      cl.version = true;
     else if (arg == "--seed") {
       if (!ParseNumber(value(), cl.boot.seed)) return false;
     } else if (arg == "--frame-dt") {
@@ -94,8 +137,30 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
       return false;
     }
   }
+  if (cl.help || cl.version) return true;
+  if (cl.logFile.empty() && !cl.boot.headless) {
+    // Headless runs come by the dozen from tests and tools: they would overwrite each other.
+    if (const std::filesystem::path state = kx::DefaultStateDir(); !state.empty()) {
+      cl.logFile = state / "korvalix.log";
+    }
+  }
+  if (!cl.logFile.empty()) kx::log::OpenFile(cl.logFile);
+  kx::log::Info(std::string("korvalix ") + KX_VERSION + " (" + KX_COMMIT + ")");
+  cl.boot.contentDir = contentDir.empty() ? FindContent() : std::filesystem::path(contentDir);
   cl.boot.dataDir = kx::DefaultDataDir(dataDir);
+  if (settingsFile.empty()) {
+    // Most players never write one: a missing default file is no news.
+    const std::filesystem::path config = kx::DefaultConfigDir();
+    std::error_code error;
+    if (!config.empty() && std::filesystem::exists(config / "settings.conf", error)) {
+      settingsFile = config / "settings.conf";
+    }
+  }
   if (!settingsFile.empty()) cl.boot.settings.LoadFile(settingsFile);
+  // The command line wins over the settings file.
+  if (!language.empty()) cl.boot.settings.Set("language", language);
+  kx::log::Info("content " + cl.boot.contentDir.string() + ", data " + cl.boot.dataDir.string() +
+                ", settings " + (settingsFile.empty() ? std::string("none") : settingsFile));
   return true;
 }
 
@@ -149,6 +214,14 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, cl)) {
     Usage();
     return 2;
+  }
+  if (cl.help) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("korvalix %s (commit %s)\n", KX_VERSION, KX_COMMIT);
+    return 0;
   }
   if (cl.automation && !cl.boot.headless) {
     std::fprintf(stderr, "korvalix: --automation needs --headless\n");

@@ -10,6 +10,7 @@ struct State {
   std::size_t unread = 0;   // the newest `unread` kept lines have not been taken
   std::size_t dropped = 0;  // unread lines dropped since the last take
   bool echo = true;
+  void (*sink)(LogLevel, std::string_view) = nullptr;
 };
 
 State& state() {
@@ -33,6 +34,7 @@ void Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)],
                  static_cast<int>(text.size()), text.data());
   }
+  if (s.sink) s.sink(level, text);
 }
 
 }  // namespace
@@ -67,5 +69,7 @@ void Clear() {
 }
 
 void SetEcho(bool echo) { state().echo = echo; }
+
+void SetSink(void (*sink)(LogLevel, std::string_view)) { state().sink = sink; }
 
 }  // namespace kx::log

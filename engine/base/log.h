@@ -39,6 +39,8 @@ bool Contains(std::string_view fragment);
 void Clear();
 /// Stops copying lines to stderr (the automation driver keeps stdout/stderr clean).
 void SetEcho(bool echo);
+/// Also hands every line to `sink` (null: to none); the log file's hook.
+void SetSink(void (*sink)(LogLevel, std::string_view));
 
 }  // namespace log
 }  // namespace kx
