@@ -9,164 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common.h"
 #include "raster.h"
 #include "sheet.h"
 
 using namespace art;
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Palette
-
-struct Theme {
-  Col bgTop, bgMid, bgBottom;  // background gradient
-  Col wall;                    // staticThemeColor: the frame's authored tint
-  Col ball;                    // default ball
-  Col goalCap, goalBase;       // default goal button
-  Col blade;                   // fan blades
-  Col accent;                  // interface buttons
-  Col starEdge;                // star outline
-};
-
-const Theme& ThemeOf(int id) {
-  static const Theme themes[4] = {
-      // 0: warm paper, slate frame
-      {Hex("#FBF6EC"), Hex("#F4EDE0"), Hex("#ECDFCB"), Hex("#5B6C8F"), Hex("#FF7A3D"),
-       Hex("#2FB67A"), Hex("#46536B"), Hex("#FF9F5A"), Hex("#FF8A4C"), Hex("#E38B12")},
-      // 1: morning sky, sea-blue frame
-      {Hex("#F1F8FB"), Hex("#E4F1F6"), Hex("#D3E8F0"), Hex("#3F7C9A"), Hex("#FF5D73"),
-       Hex("#FFB21E"), Hex("#2E5A70"), Hex("#FFC15A"), Hex("#FF6F7F"), Hex("#E48A10")},
-      // 2: lavender dusk, violet frame
-      {Hex("#F7F1FA"), Hex("#EEE6F4"), Hex("#E2D6EE"), Hex("#7A5C99"), Hex("#21C2B0"),
-       Hex("#FF6B45"), Hex("#4F3D66"), Hex("#5FD8C8"), Hex("#B07CE0"), Hex("#E0841E")},
-      // 3: spring meadow, leaf frame
-      {Hex("#F4F8EE"), Hex("#EAF2E2"), Hex("#DAEBD1"), Hex("#4F8A5B"), Hex("#FF5A5F"),
-       Hex("#3D8BF2"), Hex("#355E40"), Hex("#FFB347"), Hex("#5FB36E"), Hex("#DD8A14")},
-  };
-  return themes[id];
-}
-
-// Theme-0..3 entries of the colour lists that tint the grey sprites, as authored in
-// content/Config/SkinColorConfig.json; here only to preview the tinting on the contact sheet.
-const std::map<std::string, std::vector<const char*>>& TintLists() {
-  static const std::map<std::string, std::vector<const char*>> lists = {
-      {"staticThemeColor", {"#5B6C8F", "#3F7C9A", "#7A5C99", "#4F8A5B"}},
-      {"NormalFallColor", {"#E8A15A", "#F2A65A", "#E58FA8", "#D9A441"}},
-      {"NormalMoveColor", {"#6FB3A8", "#5FA8D3", "#9C89D9", "#7CC17A"}},
-      {"TriggerFallColor", {"#E07A6B", "#E76F51", "#D97BA8", "#C96F4A"}},
-      {"NormalRotationColor", {"#8C9EFF", "#4CC9F0", "#B388FF", "#90BE6D"}},
-      {"SpringOutThemeColor", {"#F6C453", "#FFD166", "#FFD6A5", "#F9C74F"}},
-      {"SpringInThemeColor", {"#A7794A", "#B08050", "#A47148", "#8C6D46"}},
-      {"LiftStandColor", {"#7D8BA8", "#6C8EA4", "#8E7AA8", "#6F9070"}},
-      {"LiftSideColor", {"#B9C3D6", "#A9C6D8", "#C7B8DA", "#A8C6A4"}},
-      {"SwingRoupeColor", {"#C9B79C", "#B8C4CC", "#C8B8C8", "#B7C4A8"}},
-      {"SwingStandColor", {"#8A7C6B", "#6F7F8A", "#7F6F86", "#6F7F66"}},
-      {"NormalFloatColor", {"#9AD1D4", "#A0E1EB", "#C8C2F0", "#B5E2A8"}},
-      {"FanGanColor", {"#7A8699", "#6D8799", "#85789A", "#6D8A70"}},
-  };
-  return lists;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Output
-
-struct Sprite {
-  std::string path;   // resource path, no extension
-  std::string group;  // contact-sheet section
-  std::string tint;   // colour list that tints it in play, "" for full colour
-  float worldW = 0, worldH = 0;
-  bool world = true;  // false: interface or icon picture (size in reference pixels)
-  Image img;
-};
-
-struct Output {
-  float unit = 1;  // image pixels per design pixel (ppu / 100)
-  std::vector<Sprite> sprites;
-
-  Canvas New(float w, float h, int ss = 3) const { return Canvas(w, h, unit, ss); }
-  void Add(const std::string& path, const std::string& group, const Canvas& c, float designW,
-           float designH, const std::string& tint = "", bool world = true) {
-    sprites.push_back({path, group, tint, designW / 100.0f, designH / 100.0f, world, ToImage(c)});
-  }
-};
-
-// ---------------------------------------------------------------------------------------------
-// Shading helpers
-
-/// Colour by depth inside a shape: `edge` at the outline, `inner` from `depth` pixels in.
-Paint Bevel(Sdf s, float depth, Col edge, Col inner) {
-  return [=](V2 p) { return MixCol(edge, inner, Smooth(0, depth, -s(p))); };
-}
-
-/// A slab ready for tinting: light greys with a darker rim and a soft pillow bevel, symmetric
-/// so that it reads the same at every angle of the turning frame.
-void Slab(Canvas& c, const Sdf& s, float rim = 3, float depth = 9) {
-  c.Fill(s, Grey(0.60f));
-  const Sdf in = Offset(s, -rim);
-  c.Fill(in, Bevel(in, depth, Grey(0.80f), Grey(0.97f)));
-  c.Fill(Subtract(Offset(in, -1.2f), Offset(in, -2.4f)), Grey(1, 0.55f));
-}
-
-/// A glossy sphere of radius r at o in colour `base`.
-void SphereBase(Canvas& c, V2 o, float r, Col base) {
-  c.Fill(Circle(o, r),
-         RadialStops(o + V2{-r * 0.32f, -r * 0.36f}, r * 1.55f,
-                     {{0.0f, Shade(base, 0.30f)}, {0.45f, base}, {1.0f, Shade(base, -0.30f)}}));
-}
-
-/// Light and shade over whatever is painted inside the disc: a soft core shadow towards the
-/// lower right, a darker rim and a window highlight.
-void SphereGloss(Canvas& c, V2 o, float r, float k = 1) {
-  const Sdf disc = Circle(o, r);
-  c.Overlay(Intersect(disc, Subtract(Circle(o, r * 1.3f),
-                                     Circle(o + V2{-r * 0.20f, -r * 0.24f}, r * 1.0f))),
-            Grey(0, 0.22f * k), r * 0.14f);
-  c.Overlay(Intersect(disc, Ring(o, r, r * 0.07f)), Grey(0, 0.20f * k));
-  const V2 h = o + V2{-r * 0.36f, -r * 0.44f};
-  c.Fill(RotateAbout(Ellipse(h, r * 0.30f, r * 0.15f), h, -40), Grey(1, 0.78f * k), r * 0.05f);
-  c.Fill(Circle(o + V2{r * 0.16f, -r * 0.70f}, r * 0.06f), Grey(1, 0.55f * k));
-}
-
-/// An arc stroke from a0 to a1 degrees (y down, so positive angles turn clockwise on screen)
-/// with round caps.
-Sdf Arc(V2 c, float r, float hw, float a0, float a1) {
-  const float r0 = a0 * kPi / 180, r1 = a1 * kPi / 180;
-  const V2 e0 = c + V2{std::cos(r0), std::sin(r0)} * r, e1 = c + V2{std::cos(r1), std::sin(r1)} * r;
-  return [=](V2 p) {
-    const V2 q = p - c;
-    float a = std::atan2(q.y, q.x);
-    while (a < r0) a += 2 * kPi;
-    while (a > r0 + 2 * kPi) a -= 2 * kPi;
-    if (a <= r1) return std::abs(Len(q) - r) - hw;
-    return std::min(Len(p - e0), Len(p - e1)) - hw;
-  };
-}
-
-/// A circular arrow: an arc of `sweep` degrees whose head sits at `headDeg` and points
-/// counter-clockwise on screen when `ccw`, clockwise otherwise.
-void ArrowArc(Canvas& c, V2 o, float r, float hw, float headDeg, float sweep, bool ccw, Col col) {
-  // Angles grow clockwise on screen (y down): a counter-clockwise arrow's tail lies clockwise
-  // of its head.
-  const float start = ccw ? headDeg : headDeg - sweep;
-  c.Fill(Arc(o, r, hw, start, start + sweep), col);
-  const V2 e = o + Rotate({r, 0}, headDeg);
-  const V2 tangent = Rotate({0, ccw ? -1.0f : 1.0f}, headDeg);
-  const V2 nrm = Rotate({1, 0}, headDeg);
-  c.Fill(Offset(Polygon({e + tangent * (hw * 2.9f), e + nrm * (hw * 2.4f), e - nrm * (hw * 2.4f)}),
-                hw * 0.33f),
-         col);
-}
-
-/// A heart of half-width s centred at c.
-Sdf Heart(V2 c, float s) {
-  const Sdf lobes = Union(Circle(c + V2{-s * 0.48f, -s * 0.18f}, s * 0.54f),
-                          Circle(c + V2{s * 0.48f, -s * 0.18f}, s * 0.54f));
-  const Sdf tip = Offset(
-      Polygon({c + V2{-s * 0.93f, s * 0.02f}, c + V2{s * 0.93f, s * 0.02f}, c + V2{0, s * 0.98f}}),
-      s * 0.06f);
-  return Union(lobes, tip);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Balls (0.5 units across)
@@ -298,28 +147,10 @@ void SkinBall(Canvas& c, int id) {
   }
   SphereGloss(c, o, r, id == 8 ? 0.7f : 1.0f);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Stars (0.6 units)
-
-constexpr float kStar = 60;
-
-void DrawStar(Canvas& c, V2 o, float outer, Col edge, Col top, Col bottom) {
-  const float inner = outer * 0.48f, round = outer * 0.1f;
-  const Sdf s = Star(o, 5, outer, inner, 0, round);
-  c.Fill(s, edge);
-  const Sdf body = Offset(s, -outer * 0.09f);
-  c.Fill(body, Linear(o + V2{0, -outer}, o + V2{0, outer}, top, bottom));
-  // A raised centre: the inner star catches the light.
-  const Sdf core = Star(o + V2{0, outer * 0.02f}, 5, outer * 0.56f, inner * 0.56f, 0, round * 0.5f);
-  c.Fill(core, WithAlpha(Shade(top, 0.45f), 0.55f), outer * 0.05f);
-  const V2 h = o + V2{-outer * 0.28f, -outer * 0.30f};
-  c.Fill(RotateAbout(Ellipse(h, outer * 0.16f, outer * 0.07f), h, -35), Grey(1, 0.85f),
-         outer * 0.02f);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Goal button: the cap (0.9 x 0.5) sits on the base (1.2 x 0.4)
+
+constexpr float kStar = 60;  // default stars, 0.6 units
 
 constexpr float kCapW = 90, kCapH = 50, kBaseW = 120, kBaseH = 40;
 
@@ -763,81 +594,6 @@ void StageArt(Output& out) {
 // ---------------------------------------------------------------------------------------------
 // Skins
 
-void TrailIcon(Canvas& c, int id) {
-  const V2 ball{90, 38}, tail{18, 110};
-  const V2 dir = (tail - ball) * (1.0f / Len(tail - ball));
-  const V2 n{-dir.y, dir.x};
-  const float len = Len(tail - ball);
-  auto along = [&](float t) { return ball + dir * (len * t); };
-  switch (id) {
-    case 1: {  // rainbow
-      const Col bands[] = {Hex("#FF5B5B"), Hex("#FFA53D"), Hex("#FFE14D"),
-                           Hex("#57D36B"), Hex("#4DA6FF"), Hex("#9B6BFF")};
-      for (int i = 0; i < 6; ++i) {
-        const float off = (static_cast<float>(i) - 2.5f) * 4.6f;
-        c.Fill(Capsule(ball + n * off, tail + n * (off * 0.4f), 2.6f),
-               Linear(ball, tail, bands[i], WithAlpha(bands[i], 0)));
-      }
-      break;
-    }
-    case 2: {  // fire
-      for (int i = 14; i >= 0; --i) {
-        const float t = static_cast<float>(i) / 14.0f;
-        const V2 p = along(t * 0.95f) + n * (std::sin(t * 11.0f) * 4 * t);
-        const float r = Mix(15, 3, t);
-        c.Fill(Circle(p, r), WithAlpha(MixCol(Hex("#FFE45C"), Hex("#FF4A2E"), t), 0.9f - 0.6f * t),
-               1.5f);
-      }
-      break;
-    }
-    case 3: {  // bubbles
-      const float ts[] = {0.28f, 0.45f, 0.6f, 0.73f, 0.84f, 0.93f};
-      const float rs[] = {9, 7.5f, 6, 5, 4, 3};
-      for (int i = 0; i < 6; ++i) {
-        const V2 p = along(ts[i]) + n * ((i % 2 ? 1.0f : -1.0f) * 5);
-        c.Fill(Circle(p, rs[i]), Hex("#9EE7FF55"));
-        c.Fill(Ring(p, rs[i], 1.1f), Hex("#4FC3F7"));
-        c.Fill(Circle(p + V2{-rs[i] * 0.4f, -rs[i] * 0.4f}, rs[i] * 0.22f), Grey(1, 0.9f));
-      }
-      break;
-    }
-    case 4: {  // stars
-      const float ts[] = {0.3f, 0.5f, 0.67f, 0.82f, 0.94f};
-      const float rs[] = {11, 9, 7, 5.5f, 4};
-      for (int i = 0; i < 5; ++i) {
-        const V2 p = along(ts[i]) + n * ((i % 2 ? 1.0f : -1.0f) * 6);
-        DrawStar(c, p, rs[i], Hex("#E38B12"), Hex("#FFE27A"), Hex("#FFB81F"));
-      }
-      break;
-    }
-    case 5: {  // hearts
-      const float ts[] = {0.3f, 0.5f, 0.67f, 0.82f, 0.94f};
-      const float rs[] = {10, 8.5f, 7, 5.5f, 4};
-      for (int i = 0; i < 5; ++i) {
-        const V2 p = along(ts[i]) + n * ((i % 2 ? 1.0f : -1.0f) * 6);
-        const Sdf h = Heart(p, rs[i]);
-        c.Fill(h, Hex("#D6336C"));
-        c.Fill(Offset(h, -1.2f),
-               Linear(p + V2{0, -rs[i]}, p + V2{0, rs[i]}, Hex("#FF8FB8"), Hex("#FF4F8B")));
-        c.Fill(Circle(p + V2{-rs[i] * 0.45f, -rs[i] * 0.3f}, rs[i] * 0.18f), Grey(1, 0.8f));
-      }
-      break;
-    }
-    default: {  // comet
-      const Sdf tailShape = Polygon({ball + n * 15.0f, tail, ball - n * 15.0f});
-      c.Fill(tailShape, Linear(ball, tail, Hex("#7FE3FFE0"), Hex("#7FE3FF00")), 1.5f);
-      c.Fill(Polygon({ball + n * 8.0f, along(0.75f), ball - n * 8.0f}),
-             Linear(ball, along(0.75f), Grey(1, 0.9f), Grey(1, 0)), 1);
-      for (const V2 s : {along(0.45f) + n * 12.0f, along(0.7f) - n * 9.0f, along(0.88f) + n * 5.0f})
-        c.Fill(Star(s, 4, 5, 1.2f), Grey(1, 0.95f));
-      break;
-    }
-  }
-  // The ball the trail follows, in a neutral white.
-  SphereBase(c, ball, 16, Hex("#F4F1EC"));
-  SphereGloss(c, ball, 16, 0.8f);
-}
-
 void ThemeIcon(Canvas& c, int id) {
   const Theme& t = ThemeOf(id);
   const Sdf card = Box({80, 80}, {76, 76}, 28);
@@ -895,11 +651,6 @@ void Skins(Output& out) {
     Canvas c = out.New(kBall, kBall);
     SkinBall(c, id);
     out.Add("SkinSprite/Ball/" + std::to_string(id), "ball", c, kBall, kBall);
-  }
-  for (int id = 1; id <= 6; ++id) {
-    Canvas c = out.New(128, 128);
-    TrailIcon(c, id);
-    out.Add("SkinSprite/Trailing/" + std::to_string(id), "trailing", c, 128, 128, "", false);
   }
   for (int id = 1; id <= 6; ++id) {
     const ButtonSkin s = ButtonSkinOf(id);
@@ -985,156 +736,6 @@ void Background(Canvas& c, int id) {
     const float y =
         std::fmod(293.0f * static_cast<float>(i) + 61.0f * static_cast<float>(i * i), 1920.0f);
     c.Fill(Circle({x, y}, 5.0f + static_cast<float>(i % 4) * 3.0f), Grey(1, 0.35f), 1.5f);
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Interface pictures (1080 x 1920 reference pixels), one set per theme folder
-
-void Ui(Output& out, int theme) {
-  const Theme& t = ThemeOf(theme);
-  const std::string dir = "UI/Sprite/Skin_" + std::to_string(theme) + "/";
-  const Col ink = Shade(t.wall, -0.1f);
-  for (int side = 0; side < 2; ++side) {
-    Canvas c = out.New(220, 220);
-    const V2 o{110, 110};
-    c.Fill(Circle(o + V2{0, 5}, 100), Grey(0, 0.14f), 6);
-    c.Fill(Circle(o, 100), Grey(1, 0.92f));
-    c.Fill(Ring(o, 93, 3), WithAlpha(t.wall, 0.25f));
-    // The arrow shows which way the level turns: left turns counter-clockwise.
-    const bool ccw = side == 0;
-    ArrowArc(c, o, 46, 9, ccw ? 230.0f : 310.0f, 250, ccw, ink);
-    out.Add(dir + (ccw ? "pad_left" : "pad_right"), "ui", c, 220, 220, "", false);
-  }
-  {
-    Canvas c = out.New(160, 160);
-    const Col b = t.accent;
-    c.Fill(Circle({80, 86}, 72), Grey(0, 0.18f), 5);
-    c.Fill(Circle({80, 84}, 72), Shade(b, -0.3f));
-    c.Fill(Circle({80, 76}, 72), Linear({0, 6}, {0, 150}, Shade(b, 0.2f), b));
-    c.Fill(RotateAbout(Ellipse({58, 40}, 26, 11), {58, 40}, -20), Grey(1, 0.35f), 3);
-    out.Add(dir + "button_round", "ui", c, 160, 160, "", false);
-  }
-  {
-    Canvas c = out.New(360, 130);
-    const Col b = t.accent;
-    c.Fill(Box({180, 70}, {172, 56}, 56), Grey(0, 0.18f), 5);
-    c.Fill(Box({180, 68}, {172, 56}, 56), Shade(b, -0.3f));
-    c.Fill(Box({180, 60}, {172, 54}, 54), Linear({0, 6}, {0, 114}, Shade(b, 0.2f), b));
-    c.Fill(Box({140, 30}, {110, 10}, 10), Grey(1, 0.3f), 3);
-    out.Add(dir + "button_pill", "ui", c, 360, 130, "", false);
-  }
-  {
-    Canvas c = out.New(520, 400);
-    const Sdf card = Box({260, 196}, {244, 184}, 44);
-    c.Fill(Offset(card, 2), Grey(0, 0.16f), 8);
-    c.Fill(card, Hex("#FFFDF8"));
-    c.Fill(Subtract(card, Offset(card, -3)), WithAlpha(Shade(t.bgBottom, -0.2f), 0.7f));
-    out.Add(dir + "panel", "ui", c, 520, 400, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    const V2 o{48, 48};
-    c.Fill(Circle(o, 45), Hex("#D98A06"));
-    c.Fill(Circle(o + V2{0, -2}, 43), Linear({0, 4}, {0, 90}, Hex("#FFE27A"), Hex("#FFB21E")));
-    c.Fill(Ring(o + V2{0, -1}, 32, 2.5f), Hex("#E89A10"));
-    DrawStar(c, o + V2{0, 0}, 20, Hex("#E89A10"), Hex("#FFF3B0"), Hex("#FFD24A"));
-    c.Fill(RotateAbout(Ellipse({28, 24}, 12, 5), {28, 24}, -40), Grey(1, 0.6f), 1.5f);
-    out.Add(dir + "coin", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    DrawStar(c, {48, 50}, 45, t.starEdge, Hex("#FFE27A"), Hex("#FFB81F"));
-    out.Add(dir + "star_on", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    const Sdf s = Star({48, 50}, 5, 45, 21.6f, 0, 4.5f);
-    c.Fill(s, WithAlpha(Shade(t.wall, -0.2f), 0.35f));
-    c.Fill(Offset(s, -4), WithAlpha(Shade(t.bgBottom, -0.08f), 0.9f));
-    c.Overlay(Subtract(Offset(s, -4), Translate(Offset(s, -4), {0, 3})), Grey(0, 0.12f));
-    out.Add(dir + "star_off", "ui", c, 96, 96, "", false);
-  }
-  // White glyphs to lay over the buttons.
-  const Col w = Grey(1);
-  const V2 o{48, 48};
-  {
-    Canvas c = out.New(96, 96);
-    c.Fill(Box({36, 48}, {7, 26}, 5), w);
-    c.Fill(Box({60, 48}, {7, 26}, 5), w);
-    out.Add(dir + "icon_pause", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    c.Fill(Offset(Polygon({{36, 24}, {72, 48}, {36, 72}}), 5), w);
-    out.Add(dir + "icon_play", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    ArrowArc(c, o, 25, 7, 300, 260, false, w);
-    out.Add(dir + "icon_retry", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    c.Fill(Offset(Polygon({{48, 16}, {82, 46}, {14, 46}}), 3), w);
-    c.Fill(Box({48, 60}, {22, 18}, 4), w);
-    c.Mask(Subtract(Box({48, 48}, {48, 48}), Box({48, 68}, {7, 12}, 3)));
-    out.Add(dir + "icon_home", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    c.Fill(Capsule({26, 26}, {70, 70}, 7), w);
-    c.Fill(Capsule({70, 26}, {26, 70}, 7), w);
-    out.Add(dir + "icon_close", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    Sdf gear = Circle(o, 26);
-    for (int i = 0; i < 8; ++i)
-      gear = Union(gear, Box(o, {7, 36}, 3, 22.5f * 2 * static_cast<float>(i)));
-    c.Fill(Subtract(gear, Circle(o, 11)), w);
-    out.Add(dir + "icon_settings", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    c.Fill(Arc({48, 40}, 17, 6, 180, 360), w);
-    c.Fill(Box({48, 40}, {23, 3}), w);  // joins the shackle to the body without a gap
-    c.Fill(Box({48, 60}, {27, 22}, 7), w);
-    c.Mask(Subtract(Box({48, 48}, {48, 48}),
-                    Union(Circle({48, 56}, 5.5f), Box({48, 64}, {2.6f, 8}, 2))));
-    out.Add(dir + "icon_lock", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    c.Fill(Capsule({22, 50}, {40, 68}, 7.5f), w);
-    c.Fill(Capsule({40, 68}, {74, 30}, 7.5f), w);
-    out.Add(dir + "icon_check", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    c.Fill(Box({44, 48}, {30, 22}, 8), w);
-    c.Fill(Offset(Polygon({{70, 40}, {88, 28}, {88, 68}, {70, 56}}), 2), w);
-    c.Mask(
-        Subtract(Box({48, 48}, {48, 48}), Offset(Polygon({{36, 37}, {54, 48}, {36, 59}}), 1.5f)));
-    out.Add(dir + "icon_video", "ui", c, 96, 96, "", false);
-  }
-  {
-    Canvas c = out.New(96, 96);
-    for (float x : {30.0f, 54.0f}) {
-      c.Fill(Capsule({x, 26}, {x + 18, 48}, 7), w);
-      c.Fill(Capsule({x + 18, 48}, {x, 70}, 7), w);
-    }
-    out.Add(dir + "icon_next", "ui", c, 96, 96, "", false);
-  }
-  {
-    // A stage tile for the chapter screen.
-    Canvas c = out.New(180, 180);
-    const Sdf tile = Box({90, 86}, {80, 78}, 30);
-    c.Fill(Offset(tile, 2), Grey(0, 0.16f), 5);
-    c.Fill(Translate(tile, {0, 6}), Shade(t.accent, -0.3f));
-    c.Fill(tile, Hex("#FFFDF8"));
-    c.Fill(Subtract(tile, Offset(tile, -5)), t.accent);
-    out.Add(dir + "tile", "ui", c, 180, 180, "", false);
   }
 }
 
@@ -1229,9 +830,13 @@ void ContactSheet(const Output& out, const std::vector<Image>& bgs, const std::s
       {"default", "THEME DEFAULTS: BALL, STAR, GOAL TOP/BOTTOM, FAN BLADES"},
       {"ball", "BALL SKINS"},
       {"trailing", "TRAILING PREVIEWS"},
+      {"trailfx", "TRAILING EFFECTS, SIMULATED ON THE FOUR BACKGROUNDS"},
       {"button", "GOAL BUTTON SKINS"},
       {"theme", "THEME ICONS"},
-      {"ui", "UI SKIN_0..3"}};
+      {"ui0", "INTERFACE, THEME 0"},
+      {"ui1", "INTERFACE, THEME 1"},
+      {"ui2", "INTERFACE, THEME 2"},
+      {"ui3", "INTERFACE, THEME 3"}};
   // Two passes: the first measures, the second draws.
   for (int pass = 0; pass < 2; ++pass) {
     static int total;
@@ -1255,7 +860,11 @@ void ContactSheet(const Output& out, const std::vector<Image>& bgs, const std::s
       if (pass) sheet.Text(pad, y, title, 2, Hex("#3A3F4B"));
       y += 14 + 8;
       int x = pad, rowH = 0;
-      auto place = [&](const Image& img, const std::string& name, Col tint, int shrink) {
+      // The interface sets lie on their theme's ground, the glyphs on its secondary colour.
+      const bool uiSet = group.size() == 3 && group.rfind("ui", 0) == 0;
+      const Theme& ground = ThemeOf(uiSet ? group[2] - '0' : 0);
+      auto place = [&](const Image& img, const std::string& name, Col tint, int shrink,
+                       bool glyph = false) {
         if (zoom > 1) shrink = shrink > 1 ? std::max(1, shrink / zoom) : -zoom;
         const int w = shrink > 0 ? img.w / shrink : img.w * -shrink;
         const int h = shrink > 0 ? img.h / shrink : img.h * -shrink;
@@ -1267,7 +876,10 @@ void ContactSheet(const Output& out, const std::vector<Image>& bgs, const std::s
         }
         if (pass) {
           // White glyphs show on a dark card, as they will on the buttons.
-          if (name.find("icon_") != std::string::npos) sheet.Rect(x, y, w, h, Hex("#8A90A0"));
+          if (uiSet)
+            sheet.Rect(x, y, w, h, glyph ? ground.second : ground.bgMid);
+          else if (glyph)
+            sheet.Rect(x, y, w, h, Hex("#8A90A0"));
           sheet.Blit(img, x, y, tint, shrink);
           sheet.Text(x, y + h + 3, name, 1, Hex("#6A6F7B"));
         }
@@ -1281,7 +893,8 @@ void ContactSheet(const Output& out, const std::vector<Image>& bgs, const std::s
         std::string name = s.path;
         for (const char* prefix : {"Sprites/", "SkinSprite/", "UI/Sprite/"})
           if (name.rfind(prefix, 0) == 0) name = name.substr(std::strlen(prefix));
-        place(s.img, name, tint, s.img.w > 500 ? 2 : 1);
+        if (s.border > 0) name += " B" + std::to_string(s.border);
+        place(s.img, name, tint, s.img.w > 500 ? 2 : 1, s.purpose.rfind("white glyph", 0) == 0);
       }
       if (group == "wall") {
         // The frame in every theme's colour.
@@ -1297,14 +910,48 @@ void ContactSheet(const Output& out, const std::vector<Image>& bgs, const std::s
             for (int th = 1; th < 4; ++th)
               place(s.img, "THEME " + std::to_string(th), Hex(tints.at(s.tint)[th]), 1);
       }
-      if (group == "ui") {
-        for (size_t i = 0; i < bgs.size(); ++i)
-          place(bgs[i], "BG/SKIN_" + std::to_string(i) + "/BG", {1, 1, 1, 1}, 4);
+      if (uiSet) {
+        const int th = group[2] - '0';
+        place(bgs[static_cast<size_t>(th)], "BG/SKIN_" + std::to_string(th) + "/BG", {1, 1, 1, 1},
+              4);
+      }
+      if (group == "trailfx") {
+        // Each trail behind a moving ball on the four backgrounds, simulated as in play.
+        const Sprite* ball = out.Find("SkinSprite/Ball/7");
+        for (int id = 1; id <= TrailCount(); ++id)
+          for (int th = 0; th < kThemes; ++th) {
+            const int w = 250 * std::max(1, zoom / 3 + 1), h = 130 * std::max(1, zoom / 3 + 1);
+            if (x + w > kW - pad) {
+              x = pad;
+              y += rowH + pad;
+              rowH = 0;
+            }
+            if (pass)
+              TrailPreview(sheet, id, bgs[static_cast<size_t>(th)], ball->img, x, y, w, h,
+                           static_cast<float>(h) / 3.0f);
+            if (pass && th == 0)
+              sheet.Text(x, y + h + 3, "TRAILING_" + std::to_string(id), 1, Hex("#6A6F7B"));
+            x += w + pad;
+            rowH = std::max(rowH, h + label);
+          }
       }
       y += rowH + pad * 2;
     }
     total = y;
-    if (pass) sheet.Save(path);
+    if (!pass) continue;
+    sheet.Save(path);
+    if (!only.empty() && total > 1600) {
+      // Tall review sheets also come in parts that an image viewer shows at full size.
+      const Image whole = sheet.ToImage();
+      for (int part = 0; part * 1200 < whole.h; ++part) {
+        const int rows = std::min(1200, whole.h - part * 1200);
+        Image slice{whole.w, rows, {}};
+        const auto from =
+            whole.rgba.begin() + static_cast<std::ptrdiff_t>(part) * 1200 * whole.w * 4;
+        slice.rgba.assign(from, from + static_cast<std::ptrdiff_t>(rows) * whole.w * 4);
+        SavePng(slice, path.substr(0, path.size() - 4) + "_" + std::to_string(part + 1) + ".png");
+      }
+    }
   }
 }
 
@@ -1343,9 +990,9 @@ int main(int argc, char** argv) {
   out.unit = ppu / 100.0f;
   StageArt(out);
   Skins(out);
-  for (int theme = 0; theme < 4; ++theme) Ui(out, theme);
+  Ui(out);
 
-  int failures = 0;
+  int failures = TrailArt(out, content) ? 0 : 1;
   for (const Sprite& s : out.sprites) {
     if (!SavePng(s.img, content + "/" + s.path + ".png")) ++failures;
     if (list) {
@@ -1369,9 +1016,10 @@ int main(int argc, char** argv) {
   if (!sheetPath.empty()) ContactSheet(out, bgs, sheetPath);
   if (!previewDir.empty()) {
     // One enlarged sheet per group, for looking closely.
-    for (const char* g : {"wall", "platform", "lift,swing,balloon,spring", "fan,portal,effect",
-                          "default", "ball,trailing", "button,theme", "ui"})
-      ContactSheet(out, bgs, previewDir + "/" + g + ".png", g, std::strcmp(g, "ui") ? 3 : 1);
+    for (const char* g :
+         {"wall", "platform", "lift,swing,balloon,spring", "fan,portal,effect", "default",
+          "ball,trailing", "trailfx", "button,theme", "ui0", "ui1", "ui2", "ui3"})
+      ContactSheet(out, bgs, previewDir + "/" + g + ".png", g, std::strncmp(g, "ui", 2) ? 3 : 1);
     ContactSheet(out, bgs, previewDir + "/mockup.png", "mockup");
     for (int th = 0; th < 4; ++th) {
       // One screen at full reference size, as a phone shows it.
