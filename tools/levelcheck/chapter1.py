@@ -2,7 +2,7 @@
 
 import sys
 
-from stagekit import Stage
+from stagekit import Stage, main
 
 
 def stage1():
@@ -168,6 +168,4 @@ STAGES = {1: stage1, 2: stage2, 3: stage3, 4: stage4, 5: stage5, 6: stage6, 7: s
           8: stage8, 9: stage9, 10: stage10}
 
 if __name__ == "__main__":
-    wanted = [int(a) for a in sys.argv[1:]] or sorted(STAGES)
-    for n in wanted:
-        print(STAGES[n]().write())
+    main(STAGES, sys.argv[1:])

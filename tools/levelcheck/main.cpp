@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         ++failures;
         continue;
       }
-      // The search played in forked copies of one load; a fresh game must agree before the
+      // The search played from snapshots of one load; a fresh game must agree before the
       // solution is stored.
       const Outcome o = Play(paths, stage, found->inputs, found->stepFrames, found->frameDt);
       if (!o.state.won || o.state.stars != 3 || o.state.frames != found->frame) {

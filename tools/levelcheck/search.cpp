@@ -1,5 +1,7 @@
 #include "tools/levelcheck/search.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,11 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <type_traits>
 #include <vector>
+
+#include "tools/levelcheck/memory_snapshot.h"
 
 namespace {
 
@@ -20,73 +24,153 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 static_assert(std::is_trivially_copyable_v<RunState>, "a play's state goes through a pipe");
 
-/// Plays inputs from `base`'s current state, each in a forked child, `jobs` at once.
-class ForkedPlays {
- public:
-  ForkedPlays(StageRun& base, int jobs, int stepFrames)
-      : base_(base), jobs_(std::max(1, jobs)), stepFrames_(stepFrames) {}
+/// A worker's task: put back the snapshot `from` (-1: the stage as loaded), play each hold
+/// for one step from there, and store the three states in `to`.
+struct Job {
+  int from = -1;
+  int to[3] = {};
+};
 
-  std::vector<RunState> PlayAll(const std::vector<std::string>& inputs) {
-    std::vector<RunState> results(inputs.size());
-    std::map<pid_t, std::pair<std::size_t, int>> running;  // pid -> (index, read end)
+struct JobResult {
+  RunState states[3];
+  bool stored = false;
+};
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+/// Worker processes, forked once when the stage is loaded, that play steps from stored
+/// snapshots. The snapshots are in memory they all share, so any worker can extend any
+/// candidate.
+class Workers {
+ public:
+  Workers(StageRun& run, MemorySnapshots& snapshots, int jobs, int stepFrames) {
+    std::fflush(nullptr);
+    for (int i = 0; i < std::max(1, jobs); ++i) {
+      int toWorker[2], fromWorker[2];
+      if (pipe2(toWorker, O_CLOEXEC) != 0) break;
+      if (pipe2(fromWorker, O_CLOEXEC) != 0) {
+        close(toWorker[0]);
+        close(toWorker[1]);
+        break;
+      }
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(toWorker[1]);
+        close(fromWorker[0]);
+        for (const Worker& w : workers_) {
+          close(w.send);
+          close(w.receive);
+        }
+        Serve(run, snapshots, stepFrames, toWorker[0], fromWorker[1]);
+      }
+      close(toWorker[0]);
+      close(fromWorker[1]);
+      if (pid < 0) {
+        close(toWorker[1]);
+        close(fromWorker[0]);
+        break;
+      }
+      workers_.push_back({pid, toWorker[1], fromWorker[0]});
+    }
+  }
+
+  ~Workers() {
+    for (const Worker& w : workers_) {
+      close(w.send);  // the worker reads the end and leaves
+      close(w.receive);
+      waitpid(w.pid, nullptr, 0);
+    }
+  }
+
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  bool ok() const { return !workers_.empty(); }
+
+  /// Runs every job, as many at once as there are workers; a job that failed comes back
+  /// with `stored` false.
+  std::vector<JobResult> RunAll(const std::vector<Job>& jobs) {
+    std::vector<JobResult> results(jobs.size());
+    std::vector<std::size_t> busy(workers_.size(), kIdle);
     std::size_t next = 0;
-    while (next < inputs.size() || !running.empty()) {
-      while (static_cast<int>(running.size()) < jobs_ && next < inputs.size()) {
-        int fd[2];
-        if (pipe(fd) != 0) {
-          std::perror("korvalix-levelcheck: pipe");
-          results[next++].lost = true;
-          continue;
+    std::size_t running = 0;
+    while (next < jobs.size() || running > 0) {
+      for (std::size_t w = 0; w < workers_.size() && next < jobs.size(); ++w) {
+        if (busy[w] != kIdle) continue;
+        if (WriteAll(workers_[w].send, &jobs[next], sizeof(Job))) {
+          busy[w] = next;
+          ++running;
         }
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-          close(fd[0]);
-          const RunState s = PlayHere(inputs[next]);
-          const ssize_t written = write(fd[1], &s, sizeof s);
-          _exit(written == static_cast<ssize_t>(sizeof s) ? 0 : 1);
-        }
-        close(fd[1]);
-        if (pid < 0) {
-          std::perror("korvalix-levelcheck: fork");
-          close(fd[0]);
-          results[next++].lost = true;
-          continue;
-        }
-        running[pid] = {next++, fd[0]};
+        ++next;
       }
-      int status = 0;
-      const pid_t done = waitpid(-1, &status, 0);
-      const auto it = running.find(done);
-      if (it == running.end()) continue;
-      const auto [index, readEnd] = it->second;
-      RunState s;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-          read(readEnd, &s, sizeof s) != static_cast<ssize_t>(sizeof s)) {
-        s = RunState{};
-        s.lost = true;  // a play that crashed counts as lost
+      std::vector<pollfd> waiting;
+      for (std::size_t w = 0; w < workers_.size(); ++w) {
+        if (busy[w] != kIdle) waiting.push_back({workers_[w].receive, POLLIN, 0});
       }
-      results[index] = s;
-      close(readEnd);
-      running.erase(it);
+      if (waiting.empty()) break;  // every worker is gone
+      if (poll(waiting.data(), waiting.size(), -1) < 0) continue;
+      for (std::size_t w = 0; w < workers_.size(); ++w) {
+        if (busy[w] == kIdle) continue;
+        pollfd ready{workers_[w].receive, POLLIN, 0};
+        if (poll(&ready, 1, 0) != 1) continue;
+        JobResult r;
+        if (ReadAll(workers_[w].receive, &r, sizeof r)) results[busy[w]] = r;
+        busy[w] = kIdle;
+        --running;
+      }
     }
     return results;
   }
 
  private:
-  RunState PlayHere(const std::string& inputs) {
-    RunState s = base_.State();
-    for (char c : inputs) {
-      base_.Step(static_cast<Hold>(c), stepFrames_);
-      s = base_.State();
-      if (s.won || s.lost) break;
+  static constexpr std::size_t kIdle = static_cast<std::size_t>(-1);
+
+  struct Worker {
+    pid_t pid;
+    int send;
+    int receive;
+  };
+
+  /// In a worker. Everything it keeps between jobs is on its stack: the heap and the globals
+  /// go back to a snapshot with every job.
+  [[noreturn]] static void Serve(StageRun& run, MemorySnapshots& snapshots, int stepFrames,
+                                 int receive, int send) {
+    Job job;
+    while (ReadAll(receive, &job, sizeof job)) {
+      JobResult result;
+      result.stored = true;
+      for (int i = 0; i < 3 && result.stored; ++i) {
+        result.stored = snapshots.Restore(job.from);
+        run.Step(kHolds[i], stepFrames);
+        result.states[i] = run.State();
+        result.stored = result.stored && snapshots.Store(job.to[i]);
+      }
+      if (!WriteAll(send, &result, sizeof result)) break;
     }
-    return s;
+    _exit(0);
   }
 
-  StageRun& base_;
-  int jobs_;
-  int stepFrames_;
+  std::vector<Worker> workers_;
 };
 
 struct Scorer {
@@ -138,45 +222,73 @@ Outcome Play(const Paths& paths, int stage, const std::string& inputs, int stepF
 
 std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions& options,
                              long& framesSimulated) {
-  StageRun base(paths.content, paths.scratch, stage, options.frameDt);
-  if (!base.ok()) return std::nullopt;
-  const StageLayout layout = base.Layout();
+  // The snapshots need the heap to stay put from the load on.
+  MemorySnapshots::PrepareAllocator();
+  const auto base =
+      std::make_unique<StageRun>(paths.content, paths.scratch, stage, options.frameDt);
+  if (!base->ok()) return std::nullopt;
+  const StageLayout layout = base->Layout();
   const StageMap map(layout);
   Scorer score{map, {}, map.TargetIndex("Goal")};
-  for (const std::string& name : base.starNames())
+  for (const std::string& name : base->starNames())
     score.starTarget.push_back(map.TargetIndex(name));
-  ForkedPlays plays(base, options.jobs, options.stepFrames);
+
+  // Each kept candidate holds a slot; each of them makes three more in a step.
+  const int slotCount = 4 * options.beam;
+  MemorySnapshots snapshots;
+  if (!snapshots.Capture(slotCount)) return std::nullopt;
+  Workers workers(*base, snapshots, options.jobs, options.stepFrames);
+  if (!workers.ok()) return std::nullopt;
+  std::vector<int> freeSlots;
+  for (int i = slotCount - 1; i >= 0; --i) freeSlots.push_back(i);
 
   struct Candidate {
+    int slot;  // its snapshot; -1 for the stage as loaded
     std::string inputs;
     double score;
     RunState state;
   };
-  std::vector<Candidate> beam{{"", 0, base.State()}};
+  std::vector<Candidate> beam{{-1, "", 0, base->State()}};
   const int maxSteps =
       static_cast<int>(options.maxSeconds / (options.stepFrames * options.frameDt));
   for (int depth = 1; depth <= maxSteps && !beam.empty(); ++depth) {
-    std::vector<std::string> inputs;
+    std::vector<Job> jobs;
     for (const Candidate& parent : beam) {
-      for (Hold h : kHolds) inputs.push_back(parent.inputs + static_cast<char>(h));
-    }
-    const std::vector<RunState> states = plays.PlayAll(inputs);
-    std::vector<Candidate> next;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-      framesSimulated += states[i].frames;
-      const double value = score(states[i]);
-      if (value == kInf) {
-        Replay r;
-        r.stage = stage;
-        r.frameDt = options.frameDt;
-        r.stepFrames = options.stepFrames;
-        r.inputs = inputs[i];
-        r.won = true;
-        r.stars = states[i].stars;
-        r.frame = states[i].frames;
-        return r;
+      Job job{parent.slot, {}};
+      for (int& to : job.to) {
+        to = freeSlots.back();
+        freeSlots.pop_back();
       }
-      if (value > -kInf) next.push_back({inputs[i], value, states[i]});
+      jobs.push_back(job);
+    }
+    const std::vector<JobResult> results = workers.RunAll(jobs);
+    for (const Candidate& parent : beam) {
+      if (parent.slot >= 0) freeSlots.push_back(parent.slot);
+    }
+    std::vector<Candidate> next;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      for (int h = 0; h < 3; ++h) {
+        const RunState& s = results[i].states[h];
+        const int slot = jobs[i].to[h];
+        framesSimulated += s.frames - beam[i].state.frames;
+        const double value = results[i].stored ? score(s) : -kInf;
+        if (value == kInf) {
+          Replay r;
+          r.stage = stage;
+          r.frameDt = options.frameDt;
+          r.stepFrames = options.stepFrames;
+          r.inputs = beam[i].inputs + static_cast<char>(kHolds[h]);
+          r.won = true;
+          r.stars = s.stars;
+          r.frame = s.frames;
+          return r;
+        }
+        if (value > -kInf) {
+          next.push_back({slot, beam[i].inputs + static_cast<char>(kHolds[h]), value, s});
+        } else {
+          freeSlots.push_back(slot);
+        }
+      }
     }
     // Best first; equal scores keep their order, so the search is reproducible.
     std::stable_sort(next.begin(), next.end(),
@@ -184,8 +296,10 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
     std::set<decltype(PlaceKey(RunState{}))> seen;
     beam.clear();
     for (Candidate& c : next) {
-      if (static_cast<int>(beam.size()) >= options.beam) break;
-      if (seen.insert(PlaceKey(c.state)).second) beam.push_back(std::move(c));
+      if (static_cast<int>(beam.size()) < options.beam && seen.insert(PlaceKey(c.state)).second)
+        beam.push_back(std::move(c));
+      else
+        freeSlots.push_back(c.slot);
     }
     if (options.verbose && !beam.empty()) {
       const Candidate& best = beam.front();

@@ -18,7 +18,7 @@ struct SearchOptions {
   int stepFrames = 15;  // frames per input step (0.25 s at 60 frames a second)
   float frameDt = 1.0f / 60.0f;
   double maxSeconds = 60;  // of game time
-  int jobs = 8;            // plays run at once
+  int jobs = 8;            // worker processes
   bool verbose = false;    // a line per depth on stderr
 };
 
@@ -32,11 +32,12 @@ Outcome Play(const Paths& paths, int stage, const std::string& inputs, int stepF
              float frameDt);
 
 /// A beam search over steps of hold-left, hold-right and hold-nothing. The stage is loaded
-/// once; every candidate is played from that load in a forked copy of the process (the same
-/// state a fresh load gives, without paying for the start-up each time), several at once. A
-/// candidate is scored by the stars collected and the distance left to roll, through the
-/// stage's free space, to the nearest star (or to the goal once all are collected); of
-/// candidates that end in nearly the same place only the best is kept, and the best `beam`
-/// are extended. Nullopt when no input within `maxSeconds` wins with three stars.
+/// once and `jobs` worker processes are forked from the load; every kept candidate is a
+/// snapshot of the game's memory, and a worker extends it by putting the snapshot back and
+/// playing one step of each hold, so every frame is simulated once. A candidate is scored by the
+/// stars collected and the distance left to roll, through the stage's free space, to the nearest
+/// star (or to the goal once all are collected); of candidates that end in nearly the same place
+/// only the best is kept, and the best `beam` are extended. Nullopt when no input within
+/// `maxSeconds` wins with three stars.
 std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions& options,
                              long& framesSimulated);

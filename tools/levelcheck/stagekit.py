@@ -121,7 +121,11 @@ def bar_sprite(length):
 
 
 class Stage:
-    def __init__(self, number, frame=7, holes=None):
+    def __init__(self, number, frame=7, holes=None, outline=None):
+        """`frame` is the outer width of a square frame drawn as one sprite (6, 7 or 8), or
+        (width, height) of a frame of bars; `holes` opens gaps in a frame of bars (see
+        `open_frame`); `outline` instead makes the frame a closed polygon of bars through
+        these corners."""
         self.number = number
         self.name = "Level_%02d" % number
         self.parts = []  # children of the wall
@@ -129,8 +133,10 @@ class Stage:
         self.frame_size = frame
         self.stars = 0
         self._names = {}
-        if holes:
-            self.open_frame(frame, holes)
+        if outline:
+            self.outline_frame(outline)
+        elif holes or isinstance(frame, tuple):
+            self.open_frame(frame, holes or {})
         else:
             self.frame(frame)
 
@@ -146,16 +152,16 @@ class Stage:
 
     # --- the frame and walls --------------------------------------------------------------
     def open_frame(self, size, holes):
-        """A square frame built of bars, with gaps: `holes` maps a side ("bottom", "top",
-        "left", "right") to a list of (from, to) spans left open. A ball that falls through
-        is out of the stage."""
-        h = size / 2.0
-        c = h - THICK / 2
-        self.inner = h - THICK
+        """A frame built of bars, `size` wide (or (width, height)), with gaps: `holes` maps a
+        side ("bottom", "top", "left", "right") to a list of (from, to) spans left open. A
+        ball that falls through is out of the stage."""
+        hx, hy = (size[0] / 2.0, size[1] / 2.0) if isinstance(size, tuple) else (size / 2.0,) * 2
+        self.inner_x, self.inner_y = hx - THICK, hy - THICK
         for side in ("left", "right", "bottom", "top"):
             vertical = side in ("left", "right")
+            c = (hx if vertical else hy) - THICK / 2
             at = -c if side in ("left", "bottom") else c
-            lo, hi = (-h, h) if vertical else (-h + 0.1, h - 0.1)  # under the sides
+            lo, hi = (-hy, hy) if vertical else (-hx + 0.1, hx - 0.1)  # under the sides
             spans = sorted(holes.get(side, []))
             pieces, start = [], lo
             for a, b in spans:
@@ -186,7 +192,14 @@ class Stage:
             obj("Frame", layer=L_WALL,
                 components=[sprite("Sprites/Wall/frame_%d" % size, WALL, order=1)],
                 children=sides))
-        self.inner = h - THICK  # the interior spans -inner .. inner
+        self.inner_x = self.inner_y = h - THICK  # the interior spans -inner .. inner
+
+    def outline_frame(self, corners):
+        """A closed frame of bars whose centre lines run through `corners` in turn; inner
+        walls that meet it must reach into its bars themselves."""
+        self.inner_x = self.inner_y = None
+        for i, a in enumerate(corners):
+            self.bar(a, corners[(i + 1) % len(corners)], "Frame")
 
     def bar(self, a, b, name="Bar"):
         """A wall 0.5 thick from point a to point b (its centre line), ends included."""
@@ -198,20 +211,21 @@ class Stage:
             obj(self.unique(name), mid, ang, L_WALL,
                 [box(length, THICK), sprite(bar_sprite(length), WALL, size=(length, THICK))]))
 
-    def _into_frame(self, v):
+    @staticmethod
+    def _into_frame(v, inner):
         """An end on the frame's inner face reaches under the frame, so the joint is hidden."""
-        if abs(abs(v) - self.inner) < 1e-6:
+        if inner is not None and abs(abs(v) - inner) < 1e-6:
             return v + (0.2 if v > 0 else -0.2)
         return v
 
     def hbar(self, x1, x2, y, name="Bar"):
         """A horizontal wall spanning x1 .. x2 (outer edges) at height y."""
-        x1, x2 = self._into_frame(x1), self._into_frame(x2)
+        x1, x2 = self._into_frame(x1, self.inner_x), self._into_frame(x2, self.inner_x)
         return self.bar((x1 + THICK / 2, y), (x2 - THICK / 2, y), name)
 
     def vbar(self, x, y1, y2, name="Bar"):
         """A vertical wall spanning y1 .. y2 (outer edges)."""
-        y1, y2 = self._into_frame(y1), self._into_frame(y2)
+        y1, y2 = self._into_frame(y1, self.inner_y), self._into_frame(y2, self.inner_y)
         return self.bar((x, y1 + THICK / 2), (x, y2 - THICK / 2), name)
 
     def block(self, x, y, w, h, name="Block", rot=0):
@@ -461,3 +475,10 @@ class Stage:
         with open(path, "w") as f:
             f.write(dumps(self.template()) + "\n")
         return path
+
+
+def main(stages, argv):
+    """Writes the templates of the stages named in `argv` (all of `stages` when none)."""
+    wanted = [int(a) for a in argv] or sorted(stages)
+    for n in wanted:
+        print(stages[n]().write())
