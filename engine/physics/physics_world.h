@@ -8,6 +8,9 @@
 //   4. writes dynamic bodies back to their transforms;
 //   5. dispatches the contact and trigger callbacks collected during the step, in collider
 //      pair order: contact begins and trigger enters, then trigger stays, then trigger exits.
+// Frames and steps do not line up (50 steps a second, 60 or 144 frames), so drawing asks
+// `DrawnPoseOf` where an object is seen: bodies between their last two steps, or ahead of the
+// last one, as their interpolation mode says; the simulation never sees those poses.
 // Box2D's listeners only count touching contacts per collider pair; callbacks run after the
 // step, and what they change in the world is applied at the start of the next step.
 // Add it with `scene.AddSystem<kx::PhysicsWorld>(scene)`; the scene's Resources, if provided
@@ -30,6 +33,12 @@ class Collider2D;
 class PhysicsMaterial2D;
 class Rigidbody2D;
 class Resources;
+
+/// A world pose for drawing: position, and rotation about Z in degrees (as `Transform`'s).
+struct DrawnPose {
+  Vec3 position;
+  float rotation = 0;
+};
 
 class PhysicsWorld : public SceneSystem {
  public:
@@ -66,6 +75,12 @@ class PhysicsWorld : public SceneSystem {
   /// `layerMask`; triggers included.
   Collider2D* OverlapPoint(Vec2 worldPoint, std::uint32_t layerMask = 0xffffffffu);
 
+  /// Where `t` is drawn in this frame. A body with interpolation, untouched since the last step,
+  /// is drawn between its poses at the start and the end of that step (Interpolate) or ahead of
+  /// the end by its velocity (Extrapolate), by the scene's step fraction; everything else is
+  /// carried rigidly by its nearest drawn parent. Without interpolation it is the transform's.
+  DrawnPose Drawn(const Transform& t) const;
+
   /// Bodies and fixtures alive in the Box2D world, for tests and diagnostics.
   int bodyCount() const;
   int fixtureCount() const;
@@ -83,5 +98,8 @@ class PhysicsWorld : public SceneSystem {
   std::map<std::string, std::shared_ptr<PhysicsMaterial2D>, std::less<>> materials_;
   std::unique_ptr<Impl> impl_;
 };
+
+/// `Drawn` through the object's scene's physics world; the transform's pose when it has none.
+DrawnPose DrawnPoseOf(const Transform& t);
 
 }  // namespace kx
