@@ -1,6 +1,7 @@
 #pragma once
 // Private to engine/physics/*.cpp: the records the world keeps for every body and collider,
-// and the Box2D objects behind them. No other file includes this (nor any Box2D header).
+// and the Box2D objects behind them. Outside them only the physics benchmark includes this (or
+// any Box2D header): it copies the live world into a raw one.
 
 #include <box2d/box2d.h>
 

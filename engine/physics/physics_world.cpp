@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -848,6 +849,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) {
+  if (timing_) return TimedStep(dt);
   impl_->Sync();
   impl_->Drive(dt);
   impl_->RecordStepStart();
@@ -856,6 +858,34 @@ void PhysicsWorld::Step(float dt) {
   // Before the callbacks: a body they move (a portal) is drawn where they put it.
   impl_->RecordStepEnd();
   impl_->Dispatch();
+}
+
+void PhysicsWorld::TimedStep(float dt) {
+  using Clock = std::chrono::steady_clock;
+  auto t = Clock::now();
+  auto lap = [&t](double& into) {
+    const auto now = Clock::now();
+    into += std::chrono::duration<double>(now - t).count();
+    t = now;
+  };
+  impl_->Sync();
+  lap(phaseTimes_.sync);
+  impl_->Drive(dt);
+  impl_->RecordStepStart();
+  lap(phaseTimes_.drive);
+  impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  lap(phaseTimes_.box2d);
+  impl_->WriteBack();
+  impl_->RecordStepEnd();
+  lap(phaseTimes_.writeBack);
+  impl_->Dispatch();
+  lap(phaseTimes_.dispatch);
+  ++phaseTimes_.steps;
+}
+
+void PhysicsWorld::SetPhaseTiming(bool on) {
+  timing_ = on;
+  phaseTimes_ = {};
 }
 
 DrawnPose PhysicsWorld::Drawn(const Transform& t) const {

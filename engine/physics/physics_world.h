@@ -81,6 +81,15 @@ class PhysicsWorld : public SceneSystem {
   /// carried rigidly by its nearest drawn parent. Without interpolation it is the transform's.
   DrawnPose Drawn(const Transform& t) const;
 
+  /// Seconds spent in each part of the steps since timing was switched on (the physics
+  /// benchmark); off by default, and then the step reads no clock.
+  struct PhaseTimes {
+    double sync = 0, drive = 0, box2d = 0, writeBack = 0, dispatch = 0;
+    long steps = 0;
+  };
+  void SetPhaseTiming(bool on);
+  const PhaseTimes& phaseTimes() const { return phaseTimes_; }
+
   /// Bodies and fixtures alive in the Box2D world, for tests and diagnostics.
   int bodyCount() const;
   int fixtureCount() const;
@@ -88,15 +97,21 @@ class PhysicsWorld : public SceneSystem {
   int touchingPairCount() const;
 
   struct Impl;
+  /// The Box2D side, for the physics benchmark (it includes physics_internal.h).
+  Impl& internals() { return *impl_; }
 
  private:
   friend class Rigidbody2D;
   friend class Collider2D;
 
+  void TimedStep(float dt);
+
   Scene& scene_;
   Layers layers_;
   std::map<std::string, std::shared_ptr<PhysicsMaterial2D>, std::less<>> materials_;
   std::unique_ptr<Impl> impl_;
+  bool timing_ = false;
+  PhaseTimes phaseTimes_;
 };
 
 /// `Drawn` through the object's scene's physics world; the transform's pose when it has none.
