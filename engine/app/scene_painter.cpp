@@ -10,6 +10,7 @@
 
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/brightness.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_effect.h"
@@ -200,7 +201,8 @@ void ScenePainter::PaintStage(Scene& scene) {
   // The stage camera sets the view; without one the view is centred with the default size.
   const Camera* camera = scene.FindObjectOfType<Camera>();
   const float halfHeight = camera ? camera->orthographicSize() : halfHeight_;
-  const Vec2 center = camera ? camera->transform().position().xy() : Vec2{};
+  // Everything, the camera included, where it is seen between physics steps.
+  const Vec2 center = camera ? DrawnPoseOf(camera->transform()).position.xy() : Vec2{};
   const float ppu = static_cast<float>(height_) / (2.0f * halfHeight);
   auto toScreen = [&](Vec2 w) {
     return SDL_FPoint{width_ * 0.5f + (w.x - center.x) * ppu,
@@ -214,7 +216,8 @@ void ScenePainter::PaintStage(Scene& scene) {
       const Vec3 scale = t.lossyScale();
       const Vec2 size = d.sprite->DrawSize();
       const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
-      const SDL_FPoint c = toScreen(t.position().xy());
+      const DrawnPose pose = DrawnPoseOf(t);
+      const SDL_FPoint c = toScreen(pose.position.xy());
       const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
       const Color col = d.sprite->color;
       SDL_SetTextureColorMod(texture, ColorByte(col.r), ColorByte(col.g), ColorByte(col.b));
@@ -222,7 +225,7 @@ void ScenePainter::PaintStage(Scene& scene) {
       int flip = SDL_FLIP_NONE;
       if (d.sprite->flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
       if (d.sprite->flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -t.rotation(), nullptr,
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -pose.rotation, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
     } else if (SDL_Texture* dot = WhiteDot()) {
       for (const Particle& p : d.particles->particles()) {

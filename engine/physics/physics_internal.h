@@ -1,6 +1,7 @@
 #pragma once
 // Private to engine/physics/*.cpp: the records the world keeps for every body and collider,
-// and the Box2D objects behind them. No other file includes this (nor any Box2D header).
+// and the Box2D objects behind them. Outside them only the physics benchmark includes this (or
+// any Box2D header): it copies the live world into a raw one.
 
 #include <box2d/box2d.h>
 
@@ -54,6 +55,15 @@ struct BodyRecord {
   b2Vec2 pinPosition{0, 0};
   float pinAngle = 0;
 
+  // For drawing between steps: the body's pose as the last step began and ended, the velocity
+  // it ended with, and its transform's world pose right after the step (anything else later
+  // means game code moved it, and it is drawn where it is).
+  bool drawable = false;
+  b2Vec2 fromPosition{0, 0}, toPosition{0, 0}, endVelocity{0, 0};
+  float fromAngle = 0, toAngle = 0, endAngularVelocity = 0;
+  Vec3 stepEndPosition;
+  float stepEndRotation = 0;
+
   bool FullyFrozen() const;
 };
 
@@ -102,7 +112,9 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
 
   void Sync();
   void Drive(float dt);
+  void RecordStepStart();
   void WriteBack();
+  void RecordStepEnd();
   void Dispatch();
 
   // Sync helpers.

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -695,6 +696,35 @@ void PhysicsWorld::Impl::Drive(float dt) {
   }
 }
 
+void PhysicsWorld::Impl::RecordStepStart() {
+  for (auto& rec : bodies) {
+    b2Body* b = rec->body;
+    if (!b || !b->IsEnabled() || rec->owner->interpolation_ == Interpolation2D::None) {
+      rec->drawable = false;
+      continue;
+    }
+    // After the drive: a teleport starts the step where it put the body, so nothing is drawn
+    // sweeping across the jump.
+    rec->fromPosition = b->GetPosition();
+    rec->fromAngle = b->GetAngle();
+  }
+}
+
+void PhysicsWorld::Impl::RecordStepEnd() {
+  for (auto& rec : bodies) {
+    b2Body* b = rec->body;
+    if (!b || !b->IsEnabled() || rec->owner->interpolation_ == Interpolation2D::None) continue;
+    rec->toPosition = b->GetPosition();
+    rec->toAngle = b->GetAngle();
+    rec->endVelocity = b->GetLinearVelocity();
+    rec->endAngularVelocity = b->GetAngularVelocity();
+    const Transform& t = rec->owner->transform();
+    rec->stepEndPosition = t.position();
+    rec->stepEndRotation = t.rotation();
+    rec->drawable = true;
+  }
+}
+
 void PhysicsWorld::Impl::WriteBack() {
   std::vector<std::pair<int, BodyRecord*>>& order = writeOrder;
   order.clear();
@@ -819,11 +849,83 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) {
+  if (timing_) return TimedStep(dt);
   impl_->Sync();
   impl_->Drive(dt);
+  impl_->RecordStepStart();
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
   impl_->WriteBack();
+  // Before the callbacks: a body they move (a portal) is drawn where they put it.
+  impl_->RecordStepEnd();
   impl_->Dispatch();
+}
+
+void PhysicsWorld::TimedStep(float dt) {
+  using Clock = std::chrono::steady_clock;
+  auto t = Clock::now();
+  auto lap = [&t](double& into) {
+    const auto now = Clock::now();
+    into += std::chrono::duration<double>(now - t).count();
+    t = now;
+  };
+  impl_->Sync();
+  lap(phaseTimes_.sync);
+  impl_->Drive(dt);
+  impl_->RecordStepStart();
+  lap(phaseTimes_.drive);
+  impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  lap(phaseTimes_.box2d);
+  impl_->WriteBack();
+  impl_->RecordStepEnd();
+  lap(phaseTimes_.writeBack);
+  impl_->Dispatch();
+  lap(phaseTimes_.dispatch);
+  ++phaseTimes_.steps;
+}
+
+void PhysicsWorld::SetPhaseTiming(bool on) {
+  timing_ = on;
+  phaseTimes_ = {};
+}
+
+DrawnPose PhysicsWorld::Drawn(const Transform& t) const {
+  const DrawnPose now{t.position(), t.rotation()};
+  const Rigidbody2D* rb = t.gameObject().GetComponent<Rigidbody2D>();
+  const BodyRecord* rec = rb ? rb->record_ : nullptr;
+  // Exactly the pose the step left: the same arithmetic on the same values gives the same bits.
+  if (rec && rec->drawable && rec->body && rec->body->IsEnabled() &&
+      rb->interpolation_ != Interpolation2D::None && now.position == rec->stepEndPosition &&
+      now.rotation == rec->stepEndRotation) {
+    const float f = scene_.stepFraction();
+    b2Vec2 p;
+    float a;
+    if (rb->interpolation_ == Interpolation2D::Interpolate) {
+      p = rec->fromPosition + f * (rec->toPosition - rec->fromPosition);
+      a = rec->fromAngle + f * (rec->toAngle - rec->fromAngle);
+    } else {
+      const float ahead = f * Time::kFixedStep;
+      p = rec->toPosition + ahead * rec->endVelocity;
+      a = rec->toAngle + ahead * rec->endAngularVelocity;
+    }
+    // As an offset from the transform, so that its own conventions (z, turns past 360) hold.
+    return {{now.position.x + p.x - rec->toPosition.x, now.position.y + p.y - rec->toPosition.y,
+             now.position.z},
+            now.rotation + Deg(a - rec->toAngle)};
+  }
+  const Transform* parent = t.parent();
+  if (!parent) return now;
+  const DrawnPose carrier = Drawn(*parent);
+  const Vec3 at = parent->position();
+  const float turn = carrier.rotation - parent->rotation();
+  if (turn == 0 && carrier.position == at) return now;
+  const Vec2 arm = Rotate(now.position.xy() - at.xy(), turn);
+  return {{carrier.position.x + arm.x, carrier.position.y + arm.y, now.position.z},
+          now.rotation + turn};
+}
+
+DrawnPose DrawnPoseOf(const Transform& t) {
+  const PhysicsWorld* world = t.gameObject().scene().Get<PhysicsWorld>();
+  return world ? world->Drawn(t) : DrawnPose{t.position(), t.rotation()};
 }
 
 void PhysicsWorld::Sync() { impl_->Sync(); }

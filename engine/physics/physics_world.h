@@ -8,6 +8,9 @@
 //   4. writes dynamic bodies back to their transforms;
 //   5. dispatches the contact and trigger callbacks collected during the step, in collider
 //      pair order: contact begins and trigger enters, then trigger stays, then trigger exits.
+// Frames and steps do not line up (50 steps a second, 60 or 144 frames), so drawing asks
+// `DrawnPoseOf` where an object is seen: bodies between their last two steps, or ahead of the
+// last one, as their interpolation mode says; the simulation never sees those poses.
 // Box2D's listeners only count touching contacts per collider pair; callbacks run after the
 // step, and what they change in the world is applied at the start of the next step.
 // Add it with `scene.AddSystem<kx::PhysicsWorld>(scene)`; the scene's Resources, if provided
@@ -30,6 +33,12 @@ class Collider2D;
 class PhysicsMaterial2D;
 class Rigidbody2D;
 class Resources;
+
+/// A world pose for drawing: position, and rotation about Z in degrees (as `Transform`'s).
+struct DrawnPose {
+  Vec3 position;
+  float rotation = 0;
+};
 
 class PhysicsWorld : public SceneSystem {
  public:
@@ -66,6 +75,21 @@ class PhysicsWorld : public SceneSystem {
   /// `layerMask`; triggers included.
   Collider2D* OverlapPoint(Vec2 worldPoint, std::uint32_t layerMask = 0xffffffffu);
 
+  /// Where `t` is drawn in this frame. A body with interpolation, untouched since the last step,
+  /// is drawn between its poses at the start and the end of that step (Interpolate) or ahead of
+  /// the end by its velocity (Extrapolate), by the scene's step fraction; everything else is
+  /// carried rigidly by its nearest drawn parent. Without interpolation it is the transform's.
+  DrawnPose Drawn(const Transform& t) const;
+
+  /// Seconds spent in each part of the steps since timing was switched on (the physics
+  /// benchmark); off by default, and then the step reads no clock.
+  struct PhaseTimes {
+    double sync = 0, drive = 0, box2d = 0, writeBack = 0, dispatch = 0;
+    long steps = 0;
+  };
+  void SetPhaseTiming(bool on);
+  const PhaseTimes& phaseTimes() const { return phaseTimes_; }
+
   /// Bodies and fixtures alive in the Box2D world, for tests and diagnostics.
   int bodyCount() const;
   int fixtureCount() const;
@@ -73,15 +97,24 @@ class PhysicsWorld : public SceneSystem {
   int touchingPairCount() const;
 
   struct Impl;
+  /// The Box2D side, for the physics benchmark (it includes physics_internal.h).
+  Impl& internals() { return *impl_; }
 
  private:
   friend class Rigidbody2D;
   friend class Collider2D;
 
+  void TimedStep(float dt);
+
   Scene& scene_;
   Layers layers_;
   std::map<std::string, std::shared_ptr<PhysicsMaterial2D>, std::less<>> materials_;
   std::unique_ptr<Impl> impl_;
+  bool timing_ = false;
+  PhaseTimes phaseTimes_;
 };
+
+/// `Drawn` through the object's scene's physics world; the transform's pose when it has none.
+DrawnPose DrawnPoseOf(const Transform& t);
 
 }  // namespace kx

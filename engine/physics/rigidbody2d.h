@@ -21,7 +21,8 @@ struct BodyRecord;
 enum class BodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class CollisionDetection2D { Discrete = 0, Continuous = 1 };
 enum class SleepMode2D { NeverSleep = 0, StartAwake = 1, StartAsleep = 2 };
-/// Kept for the renderer; the simulation does not use it.
+/// How drawing places the body between physics steps (see `PhysicsWorld::Drawn`); the
+/// simulation does not use it.
 enum class Interpolation2D { None = 0, Interpolate = 1, Extrapolate = 2 };
 enum class ForceMode2D { Force = 0, Impulse = 1 };
 
@@ -130,7 +131,8 @@ class Rigidbody2D : public Component {
   Constraints2D constraints_ = Constraints2D::None;
   CollisionDetection2D collisionDetection_ = CollisionDetection2D::Discrete;
   SleepMode2D sleepMode_ = SleepMode2D::StartAwake;
-  Interpolation2D interpolation_ = Interpolation2D::None;
+  // Smooth by default: steps (50 a second) and frames do not line up.
+  Interpolation2D interpolation_ = Interpolation2D::Interpolate;
   std::string materialPath_;
   std::shared_ptr<PhysicsMaterial2D> material_;
 

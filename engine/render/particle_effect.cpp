@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/physics_world.h"
 #include "engine/scene/scene.h"
 
 namespace kx {
@@ -34,8 +35,10 @@ void ParticleEffect::Stop(bool clear) {
 }
 
 void ParticleEffect::Emit(int count) {
-  const Vec3 origin = transform().position();
-  const float up = transform().rotation() + 90.0f;
+  // From where the emitter is seen, so that a trail follows a body smoothly between steps.
+  const DrawnPose emitter = DrawnPoseOf(transform());
+  const Vec3 origin = emitter.position;
+  const float up = emitter.rotation + 90.0f;
   const float spread = Clamp(spreadAngle, 0.0f, 360.0f);
   for (int i = 0; i < count; ++i) {
     if (particles_.size() >= static_cast<std::size_t>(std::max(0, maxParticles))) return;

@@ -1,7 +1,7 @@
 #pragma once
-// A particle effect: emits particles from its object and moves them, in world space. The
-// window draws `particles()`; tests count them. A cycle lasts `duration` seconds: `burst`
-// particles at its start, then `rate` per second; a looping effect starts a new cycle when
+// A particle effect: emits particles from where its object is drawn and moves them, in world
+// space. The window draws `particles()`; tests count them. A cycle lasts `duration` seconds:
+// `burst` particles at its start, then `rate` per second; a looping effect starts a new cycle when
 // one ends. Directions come from the effect's own random stream, seeded by `seed`, so a run
 // is reproducible and the game's own random draws do not depend on what effects are playing.
 

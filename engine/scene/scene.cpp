@@ -123,6 +123,7 @@ void Scene::Destroy(GameObject& object) {
   }
   Detach(object.transform_);
   object.transform_.parent_ = nullptr;
+  object.transform_.ParentChanged();
   pendingDestroy_.push_back(&object);
 }
 

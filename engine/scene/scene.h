@@ -3,6 +3,7 @@
 // source and the engine services the rooms plug in. `RunFrame` is the one place that says in
 // which order a frame happens.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,11 @@ class Scene {
   void SetMaxStepsPerFrame(int steps) { maxStepsPerFrame_ = steps; }
 
   const Time& time() const { return time_; }
+  /// How far the clock has run past the last physics step, as a fraction of a step (0 to 1);
+  /// drawing places bodies between their last two steps by it.
+  float stepFraction() const {
+    return static_cast<float>(std::clamp(accumulator_ / Time::kFixedStep, 0.0, 1.0));
+  }
   Random& random() { return random_; }
   SequenceScheduler& sequences() { return sequences_; }
 

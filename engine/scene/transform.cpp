@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -36,31 +37,44 @@ Affine2 Affine2::Inverse() const {
   return m;
 }
 
-Affine2 Transform::localToWorld() const {
-  Affine2 local = Affine2::Compose(localPosition, localRotation, localScale);
-  return parent_ ? parent_->localToWorld() * local : local;
-}
+namespace {
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+// Bit for bit: -0 and 0 compose differently, and NaN never equals itself.
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
+}  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+  const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+  WorldCache& c = cache_;
+  if (c.valid && c.parentVersion == (up ? up->version : 0) &&
+      SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
+      SameBits(c.localScale, localScale)) {
+    return c;
+  }
+  // The same arithmetic, in the same order, as composing the chain afresh from the root.
+  const Affine2 local = Affine2::Compose(localPosition, localRotation, localScale);
+  c.world = up ? up->world * local : local;
+  c.rotation = up ? up->rotation + localRotation : localRotation;
+  c.lossyScale = up ? Vec3{up->lossyScale.x * localScale.x, up->lossyScale.y * localScale.y,
+                           up->lossyScale.z * localScale.z}
+                    : localScale;
+  c.localPosition = localPosition;
+  c.localRotation = localRotation;
+  c.localScale = localScale;
+  c.parentVersion = up ? up->version : 0;
+  ++c.version;
+  c.valid = true;
+  return c;
 }
 
 void Transform::SetPosition(Vec3 world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const {
-  return parent_ ? parent_->rotation() + localRotation : localRotation;
-}
-
 void Transform::SetRotation(float worldDegrees) {
   localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
-}
-
-Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale;
-  Vec3 p = parent_->lossyScale();
-  return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -77,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Scene& scene = owner_.scene();
   scene.Detach(*this);
   parent_ = parent;
+  ParentChanged();
   scene.Attach(*this);
   if (keepWorld) {
     SetPosition(worldPos);

@@ -2,6 +2,7 @@
 // Position, rotation about Z and scale, relative to a parent, with ordered children.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct Affine2 {
   Affine2 Inverse() const;
 };
 
+/// The local values are plain fields that anyone may write at any time. World values are
+/// cached: each transform keeps what it computed from and recomputes only when its own local
+/// values (compared bit for bit) or its parent's world values have changed since, so a read
+/// costs a walk of comparisons up the parents instead of the trigonometry of every level.
+/// The cache is not guarded for reads from several threads at once.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -46,16 +52,16 @@ class Transform {
   /// The descendant at a "/"-separated path of names, or null.
   Transform* Find(std::string_view path) const;
 
-  Affine2 localToWorld() const;
+  Affine2 localToWorld() const { return World().world; }
   Affine2 worldToLocal() const { return localToWorld().Inverse(); }
-  Vec3 position() const;
+  Vec3 position() const { return World().world.t; }
   void SetPosition(Vec3 world);
   /// World rotation about Z in degrees (the sum of the chain's rotations).
-  float rotation() const;
+  float rotation() const { return World().rotation; }
   void SetRotation(float worldDegrees);
   /// World scale, ignoring rotation.
-  Vec3 lossyScale() const;
-  Vec3 TransformPoint(Vec3 local) const { return localToWorld().Apply(local); }
+  Vec3 lossyScale() const { return World().lossyScale; }
+  Vec3 TransformPoint(Vec3 local) const { return World().world.Apply(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return worldToLocal().Apply(world); }
   /// The object's local up and right axes in world space, normalised.
   Vec2 up() const { return Rotate({0, 1}, rotation()); }
@@ -63,9 +69,26 @@ class Transform {
 
  private:
   friend class Scene;
+
+  struct WorldCache {
+    bool valid = false;
+    std::uint64_t version = 0;        // changes whenever the world values are recomputed
+    std::uint64_t parentVersion = 0;  // the parent's version they were computed from
+    Vec3 localPosition;               // the local values they were computed from
+    float localRotation = 0;
+    Vec3 localScale;
+    Affine2 world;
+    float rotation = 0;
+    Vec3 lossyScale;
+  };
+  const WorldCache& World() const;
+  /// The parent pointer changed behind SetParent's back (the scene's own bookkeeping).
+  void ParentChanged() { cache_.valid = false; }
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldCache cache_;
 };
 
 }  // namespace kx

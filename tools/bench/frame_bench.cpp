@@ -12,24 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/frame_stats.h"
 #include "engine/app/window.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "game/core/game_session.h"
-
-namespace {
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[static_cast<std::size_t>(p * (v.size() - 1))];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int stage = 1, frames = 600;
@@ -84,9 +71,10 @@ int main(int argc, char** argv) {
   }
   std::printf("stage %d, %d frames, %s\n", stage, frames,
               inWindow ? "window (vsync unless SDL_RENDER_VSYNC=0)" : "off screen (software)");
-  std::printf("simulate: median %.0f us, p95 %.0f us\n", Median(simulate),
-              Percentile(simulate, 0.95));
-  std::printf("draw:     median %.0f us, p95 %.0f us\n", Median(draw), Percentile(draw, 0.95));
+  std::printf("simulate: median %.0f us, p95 %.0f us\n", kx::Percentile(simulate, 0.5),
+              kx::Percentile(simulate, 0.95));
+  std::printf("draw:     median %.0f us, p95 %.0f us\n", kx::Percentile(draw, 0.5),
+              kx::Percentile(draw, 0.95));
   std::filesystem::remove_all(data);
   return 0;
 }

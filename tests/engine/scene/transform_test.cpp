@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/scene.h"
 
 namespace kx {
@@ -35,6 +37,48 @@ TEST(Transform, WorldPoseComposesThroughParents) {
   star.SetRotation(0);
   ExpectNear(star.position(), {3, 3, 0});
   EXPECT_NEAR(star.localRotation, -90, 1e-4f);
+}
+
+// World values are cached; every way game code changes a chain must show in the next read,
+// bit for bit what composing the chain afresh gives.
+TEST(Transform, CachedWorldValuesFollowEveryWriteAnywhereUpTheChain) {
+  Scene scene;
+  Transform& level = scene.CreateObject("Level").transform();
+  Transform& wall = scene.CreateObject("Wall", &level).transform();
+  Transform& star = scene.CreateObject("Star", &wall).transform();
+  Transform& other = scene.CreateObject("Other").transform();
+  star.localPosition = {1, 0, 0};
+  other.localPosition = {0, 5, 0};
+  std::function<Affine2(const Transform&)> fresh = [&](const Transform& t) {
+    const Affine2 local = Affine2::Compose(t.localPosition, t.localRotation, t.localScale);
+    return t.parent() ? fresh(*t.parent()) * local : local;
+  };
+  auto expectFresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const Affine2 m = fresh(star);
+    EXPECT_EQ(star.position(), m.t);
+    EXPECT_EQ(star.localToWorld().a, m.a);
+    EXPECT_EQ(star.localToWorld().c, m.c);
+    float sum = 0;
+    for (const Transform* p = &star; p; p = p->parent()) sum = p->localRotation + sum;
+    EXPECT_NEAR(star.rotation(), sum, 1e-4f);
+  };
+  expectFresh("first read");
+  level.localRotation = 30;
+  expectFresh("the root turned");
+  wall.localPosition.x = 2;
+  expectFresh("a member of the middle one's position");
+  wall.localScale = {2, 1, 1};
+  expectFresh("the middle one scaled");
+  star.localPosition.y += 0.5f;
+  expectFresh("its own position");
+  EXPECT_EQ(star.lossyScale(), Vec3(2, 1, 1));
+  wall.SetParent(&other, false);
+  expectFresh("the middle one re-parented");
+  other.localRotation = -90;
+  expectFresh("the new root turned");
+  star.SetRotation(10);
+  expectFresh("its world rotation set");
 }
 
 TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalValues) {

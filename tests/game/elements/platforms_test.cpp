@@ -192,7 +192,7 @@ TEST_F(ElementStage, ASpinningBarFlingsTheBallAndStopsWhenPaused) {
 // --- Swing -----------------------------------------------------------------------------
 
 TEST_F(ElementStage, ASwingSwingsBetweenItsLimitsInEveryStageStatus) {
-  Play(7);  // ±30 degrees, 1 degree per frame tick
+  Play(7);  // ±30 degrees, 1 degree per 1/60 s
   kx::Transform& pole = Object("Wall/Swing/Pole").transform();
   float lo = 0, hi = 0;
   int reversals = 0;
@@ -201,10 +201,10 @@ TEST_F(ElementStage, ASwingSwingsBetweenItsLimitsInEveryStageStatus) {
   for (int i = 0; i < 300; ++i) {
     if (i == 100) stages().GamePause();
     if (i == 200) stages().ChangeStageStatus(StageStatus::MainPanel);
-    Steps(1);
+    game->Frames(1);
     const float a = kx::NormalizeAngle(pole.localRotation);
     const float step = a - last;
-    ASSERT_NEAR(std::abs(step), 1, 1e-3f) << "frame " << i;
+    ASSERT_EQ(std::abs(step), 1) << "frame " << i;  // 60 Hz plays exactly as authored
     if (lastStep != 0 && step * lastStep < 0) ++reversals;
     lastStep = step;
     last = a;
@@ -214,6 +214,26 @@ TEST_F(ElementStage, ASwingSwingsBetweenItsLimitsInEveryStageStatus) {
   EXPECT_NEAR(hi, 30, 1e-3f);  // reverses on reaching the limit, overshooting by at most a step
   EXPECT_NEAR(lo, -30, 1e-3f);
   EXPECT_GE(reversals, 4);
+}
+
+TEST_F(ElementStage, ASwingTurnsAtTheSameSpeedAtEveryRefreshRate) {
+  for (const int hz : {60, 120, 144}) {
+    SCOPED_TRACE(hz);
+    Play(7);
+    kx::Transform& pole = Object("Wall/Swing/Pole").transform();
+    const float dt = 1.0f / static_cast<float>(hz);
+    // A quarter second stays inside the first swing (15 of its 30 degrees).
+    const int frames = hz / 4;
+    float last = kx::NormalizeAngle(pole.localRotation);
+    for (int i = 0; i < frames; ++i) {
+      game->Frames(1, dt);
+      const float a = kx::NormalizeAngle(pole.localRotation);
+      ASSERT_NEAR(a - last, 60.0f * dt, 1e-4f) << "frame " << i;
+      last = a;
+    }
+    EXPECT_NEAR(last, 15, 1e-3f);
+    game.reset();
+  }
 }
 
 TEST_F(ElementStage, TheSwingingPoleTipsTheBall) {

@@ -71,6 +71,28 @@ TEST_F(WallTest, RampReachesTopSpeedInTwoAndAHalfSecondsAndTheStopTakesAQuarterO
   EXPECT_NEAR(Angle(), before, 1e-4);  // the last stop step turns by nothing
 }
 
+// Steps run at 50 Hz; the wall is drawn between them, so at every refresh rate it is seen
+// turning by the same amount each frame while its speed is steady.
+TEST_F(WallTest, AtSixtyAndHundredTwentyAndHundredFortyFourHertzTheDrawnWallTurnsSteadily) {
+  for (const int hz : {60, 120, 144}) {
+    SCOPED_TRACE(hz);
+    const float dt = 1.0f / static_cast<float>(hz);
+    input->SetPointer(PS::Down, Left());
+    for (int i = 0; i < 3 * hz; ++i) scene.RunFrame(dt);  // past the 2.5 s ramp
+    ASSERT_NEAR(wall()->CurrentRotationSpeed(), 1, 1e-5);
+    const kx::Transform& t = wall()->transform();
+    float last = kx::DrawnPoseOf(t).rotation;
+    for (int i = 0; i < hz; ++i) {
+      scene.RunFrame(dt);
+      const float drawn = kx::DrawnPoseOf(t).rotation;
+      ASSERT_NEAR(drawn - last, 200 * dt, 0.01f) << "frame " << i;
+      last = drawn;
+    }
+    input->SetPointer(PS::Up, Left());
+    for (int i = 0; i < hz; ++i) scene.RunFrame(dt);  // through the stop phase
+  }
+}
+
 TEST_F(WallTest, ReleaseStartsAStopPhaseThatRunsOutInTheSameDirection) {
   Touch(PS::Down, Left());
   Frames(30);

@@ -1,0 +1,77 @@
+#include "engine/app/frame_stats.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace kx {
+
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<double> Widen(const std::vector<float>& v) { return {v.begin(), v.end()}; }
+
+}  // namespace
+
+double Percentile(std::vector<double> samples, double p) {
+  if (samples.empty()) return 0;
+  const auto rank =
+      static_cast<std::size_t>(std::clamp(p, 0.0, 1.0) * static_cast<double>(samples.size() - 1));
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank),
+                   samples.end());
+  return samples[rank];
+}
+
+void FrameStats::BeginFrame(float /*dt*/) {
+  const double now = Now();
+  if (running_) Close(now);
+  running_ = true;
+  frameStart_ = now;
+  simulated_ = 0;
+  drawing_ = 0;
+}
+
+void FrameStats::AfterSequences(float /*dt*/) { simulated_ = Now() - frameStart_; }
+
+void FrameStats::Finish() {
+  if (running_) Close(Now());
+  running_ = false;
+}
+
+void FrameStats::Close(double now) {
+  const double total = now - frameStart_;
+  simulationMs_.push_back(static_cast<float>(simulated_ * 1e3));
+  drawingMs_.push_back(static_cast<float>(drawing_ * 1e3));
+  waitingMs_.push_back(static_cast<float>(std::max(0.0, total - simulated_ - drawing_) * 1e3));
+}
+
+std::string FrameStats::Report() const {
+  std::string out = "frames: " + std::to_string(frames()) + "\n";
+  const nlohmann::json j = ToJson();
+  for (const char* part : {"simulation", "drawing", "waiting"}) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-11s P50 %8.3f ms  P95 %8.3f ms  P99 %8.3f ms\n",
+                  (std::string(part) + ":").c_str(), j[part]["p50"].get<double>(),
+                  j[part]["p95"].get<double>(), j[part]["p99"].get<double>());
+    out += line;
+  }
+  return out;
+}
+
+nlohmann::json FrameStats::ToJson() const {
+  auto split = [](const std::vector<float>& ms) {
+    const std::vector<double> v = Widen(ms);
+    return nlohmann::json{
+        {"p50", Percentile(v, 0.50)}, {"p95", Percentile(v, 0.95)}, {"p99", Percentile(v, 0.99)}};
+  };
+  return {{"frames", frames()},
+          {"simulation", split(simulationMs_)},
+          {"drawing", split(drawingMs_)},
+          {"waiting", split(waitingMs_)}};
+}
+
+}  // namespace kx
