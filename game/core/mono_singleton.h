@@ -27,6 +27,10 @@ class MonoSingleton : public kx::Component {
     return found;
   }
 
+  /// The registered instance if it is still alive, without a lookup or a log line: for
+  /// teardown, where the service may have gone first.
+  static T* LiveInstance() { return instance.get(); }
+
   /// Runs on every activation after the duplicate check; no service overrides it.
   virtual void Resume() {}
 

@@ -1,6 +1,38 @@
 #pragma once
-// The main menu. (Its buttons arrive with the interface.)
+// The main menu: the coin balance, Start (behind the dark-and-bright transition) and the
+// buttons to the chapter screen, the skin shop, the coin store and the settings.
 
+#include <string>
+
+#include "engine/ui/label.h"
+#include "game/core/message.h"
 #include "game/ui/ui_type.h"
 
-class MainPanel : public UIType {};
+class MainPanel : public UIType {
+ public:
+  kx::Handle<kx::Label> LabelCoins;
+  kx::Handle<kx::GameObject> levelRoot;
+  std::string levelPrefab;
+  int currentCoinInt = 0;
+
+  void OnFirstTick() override;
+  void OnDestroy() override;
+  void OnMessage(Message& msg);
+  void SetCoins(int number);
+
+  void OnClickStart();
+  void OnClickLevleList();
+  void OnClickSkins();
+  void OnClickStore();
+  void OnClickSetting();
+  void OnClickAds();
+  /// At the darkest point of Start's transition.
+  void BeginGame();
+
+  void VisitFields(kx::FieldVisitor& v) override;
+
+ private:
+  /// The screens this menu leads to come one by one; until a panel's template exists its
+  /// button says so in the log and the menu stays.
+  bool PanelExists(const std::string& className) const;
+};

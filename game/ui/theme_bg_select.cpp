@@ -20,7 +20,7 @@ void ThemeBgSelect::OnFirstTick() {
 void ThemeBgSelect::OnMessage(Message&) { ShowTheme(); }
 
 void ThemeBgSelect::OnDestroy() {
-  if (MsgManager* bus = MsgManager::Instance()) {
+  if (MsgManager* bus = MsgManager::LiveInstance()) {
     bus->Unregister("RefreshThemeBackGround", DelegateMsgHandler(this, &ThemeBgSelect::OnMessage));
   }
 }

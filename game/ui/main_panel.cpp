@@ -1,0 +1,155 @@
+#include "game/ui/main_panel.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/resources/template.h"
+#include "game/core/audio_manager.h"
+#include "game/core/msg_manager.h"
+#include "game/core/user_data_manager.h"
+#include "game/stage/camera_controller.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/game_hud_panel.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+void Click() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
+}
+
+bool Locked() {
+  UIManager* ui = UIManager::Instance();
+  return !ui || ui->LockUI(0.4f);
+}
+
+}  // namespace
+
+void MainPanel::OnFirstTick() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->RandomPlayBGM();
+  if (StageManager* stages = StageManager::Instance()) {
+    stages->ChangeStageStatus(StageStatus::MainPanel);
+  }
+  if (UserDataManager* data = UserDataManager::Instance()) {
+    currentCoinInt = data->userCoins;
+    SetCoins(currentCoinInt);
+    data->RefreseGetTrySkin();
+  }
+  if (MsgManager* bus = MsgManager::Instance()) {
+    bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
+  }
+}
+
+void MainPanel::OnDestroy() {
+  if (MsgManager* bus = MsgManager::LiveInstance()) {
+    bus->Unregister("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
+  }
+}
+
+void MainPanel::OnMessage(Message& msg) {
+  if (msg.Name != "RefreshUserCoins") return;
+  const MsgValue* coin = msg.GetArg("coin");
+  if (const int* value = coin ? std::get_if<int>(coin) : nullptr) SetCoins(*value);
+}
+
+void MainPanel::SetCoins(int number) {
+  if (kx::Label* label = LabelCoins.get()) label->text = std::to_string(number);
+}
+
+void MainPanel::OnClickStart() {
+  if (Locked()) return;
+  Click();
+  if (CameraController* camera = CameraController::Instance()) {
+    kx::Handle<MainPanel> self = this;
+    camera->PlayCameraBrightness(0.8f, 0.2f, [self] {
+      if (self) self->BeginGame();
+    });
+  }
+  if (kx::GameObject* root = levelRoot.get()) scene().Destroy(*root);
+  UIManager::Instance()->OpenUI<GameHudPanel>();
+}
+
+void MainPanel::BeginGame() {
+  UIManager* ui = UIManager::Instance();
+  StageManager* stages = StageManager::Instance();
+  UserDataManager* data = UserDataManager::Instance();
+  if (!ui || !stages || !data) return;
+  ui->Close<MainPanel>();
+  const int maxLevel = stages->mainConfig.maxLevel;
+  int s = std::min(maxLevel, data->mainMaxLevel + 1);
+  const int perUnit = std::max(1, ui->levelsPerUnit);
+  if ((s - 1) % perUnit == 0) {
+    // A new chapter opens only with enough stars; otherwise the last won stage comes again.
+    const std::vector<int>& unlock = stages->mainConfig.unlockStars;
+    const int chapter = stages->currentChapter;
+    const int needed = chapter >= 0 && chapter < static_cast<int>(unlock.size())
+                           ? unlock[static_cast<std::size_t>(chapter)]
+                           : 0;
+    if (data->GetMainLevelTotalStars(1, data->mainMaxLevel) < needed) s = data->mainMaxLevel;
+  }
+  stages->GameStart(std::max(1, s));
+}
+
+bool MainPanel::PanelExists(const std::string& className) const {
+  const UIManager* ui = UIManager::Instance();
+  if (!ui) return false;
+  for (const auto& t : ui->uIObjects) {
+    if (t->name().starts_with(className + "_")) return true;
+  }
+  kx::log::Info("main menu: the " + className + " screen is not in this build yet");
+  return false;
+}
+
+void MainPanel::OnClickLevleList() {
+  if (Locked()) return;
+  if (!PanelExists("StageCoversPanel")) return;
+  if (StageManager* stages = StageManager::Instance()) {
+    stages->ChangeStageStatus(StageStatus::PreStart);
+  }
+  Click();
+  UIManager::Instance()->OpenByNameDelayed("StageCoversPanel");
+  UIManager::Instance()->CloseUI<MainPanel>();
+}
+
+void MainPanel::OnClickSkins() {
+  if (Locked()) return;
+  Click();
+  if (!PanelExists("SkinPanel")) return;
+  UIManager::Instance()->OpenByNameDelayed("SkinPanel");
+  UIManager::Instance()->CloseUI<MainPanel>();
+}
+
+void MainPanel::OnClickStore() {
+  if (Locked()) return;
+  Click();
+  if (!PanelExists("StorePanel")) return;
+  UIManager::Instance()->OpenByNameDelayed("StorePanel");
+  UIManager::Instance()->CloseUI<MainPanel>();
+}
+
+void MainPanel::OnClickSetting() {
+  if (Locked()) return;
+  Click();
+  if (!PanelExists("SettingPanel")) return;
+  UIManager::Instance()->OpenByNameDelayed("SettingPanel");
+  UIManager::Instance()->CloseUI<MainPanel>();
+}
+
+void MainPanel::OnClickAds() {
+  if (Locked()) return;
+  Click();
+}
+
+void MainPanel::VisitFields(kx::FieldVisitor& v) {
+  v("LabelCoins", LabelCoins);
+  v("levelRoot", levelRoot);
+  v("levelPrefab", levelPrefab);
+  v("currentCoinInt", currentCoinInt);
+  v.Op("OnClickStart", this, &MainPanel::OnClickStart);
+  v.Op("OnClickLevleList", this, &MainPanel::OnClickLevleList);
+  v.Op("OnClickSkins", this, &MainPanel::OnClickSkins);
+  v.Op("OnClickStore", this, &MainPanel::OnClickStore);
+  v.Op("OnClickSetting", this, &MainPanel::OnClickSetting);
+  v.Op("OnClickAds", this, &MainPanel::OnClickAds);
+  v.Op("SetCoins", this, &MainPanel::SetCoins);
+}
