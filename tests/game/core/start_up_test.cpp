@@ -82,7 +82,7 @@ TEST_F(StartUp, ALaterLaunchOpensTheMainMenuAfterTheDelayAndCreatesNoStage) {
   EXPECT_EQ(game->scene().Find("Level_01"), nullptr);
   EXPECT_FALSE(ui.IsOpened<GameHudPanel>());
   EXPECT_FALSE(ui.IsOpened<ToturialPanel>());
-  EXPECT_TRUE(events.Take().empty());
+  EXPECT_EQ(events.Take(), std::vector<std::string>{"status 0"});  // the menu's first tick
 }
 
 TEST_F(StartUp, ALaterLaunchPreloadsTheTemplatesOfEveryWonStage) {

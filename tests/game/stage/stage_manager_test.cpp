@@ -13,6 +13,7 @@
 #include "game/core/user_data_manager.h"
 #include "game/stage/camera_controller.h"
 #include "game/ui/game_hud_panel.h"
+#include "game/ui/main_panel.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/support/test_game.h"
 
@@ -58,6 +59,10 @@ class Stage : public GameTest {
   /// A later launch (no stage at start) with the stage events recorded.
   StageManager& Ready(const std::function<void(kx::KeyValueStore&)>& prepare = {}) {
     LaterLaunch(prepare);
+    // The main menu opens at start; a stage begins once Start has closed it.
+    game->Seconds(0.45);
+    game->ui().Close<MainPanel>();
+    game->Frames(1);
     StageManager& stages = game->stages();
     events = std::make_unique<StageEvents>(stages);
     game->TakeMessages();

@@ -1,0 +1,45 @@
+// The main menu's Start: the stage it plays after the transition.
+
+#include "game/ui/main_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "game/core/user_data_manager.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/ui_manager.h"
+#include "tests/game/support/test_game.h"
+
+namespace gametest {
+namespace {
+
+struct StartCase {
+  int won;  // stages won, one star each (or three with `allStars`)
+  bool allStars;
+  int chapterPlayed;  // currentChapter of this run (0: none yet)
+  int expected;
+};
+
+class MainMenuStart : public GameTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(MainMenuStart, PlaysTheNextStageUnlessItsChapterIsLocked) {
+  const StartCase c = GetParam();
+  LaterLaunch([&](kx::KeyValueStore&) {});
+  game->Seconds(0.5);
+  UserDataManager& data = game->data();
+  for (int level = 1; level <= c.won; ++level) data.SetMainLevelData(level, c.allStars ? 3 : 1);
+  game->stages().currentChapter = c.chapterPlayed;
+  MainPanel* menu = game->ui().FindUI<MainPanel>();
+  ASSERT_NE(menu, nullptr);
+  menu->OnClickStart();
+  game->Seconds(0.5);  // past the darkest point
+  EXPECT_EQ(game->stages().currentStageNum, c.expected);
+  EXPECT_FALSE(game->ui().IsOpened<MainPanel>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainMenuStart,
+                         ::testing::Values(StartCase{0, false, 0, 1}, StartCase{4, false, 0, 5},
+                                           StartCase{10, false, 1, 10},
+                                           StartCase{10, true, 1, 11}));
+
+}  // namespace
+}  // namespace gametest
