@@ -16,7 +16,7 @@ fail() {
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 prefix=$tmp/usr
 for f in bin/korvalix bin/korvalix-levelcheck share/korvalix/Scene/Main.json \
-  share/applications/korvalix.desktop share/man/man6/korvalix.6; do
+  share/applications/korvalix.desktop share/man/man6/korvalix.6.gz; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 diff -r "$src/content" "$prefix/share/korvalix" >/dev/null || fail "installed content differs"
