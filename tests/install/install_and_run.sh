@@ -16,7 +16,7 @@ fail() {
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 prefix=$tmp/usr
 for f in bin/korvalix bin/korvalix-levelcheck share/korvalix/Scene/Main.json \
-  share/applications/korvalix.desktop share/man/man6/korvalix.6; do
+  share/applications/korvalix.desktop share/man/man6/korvalix.6.gz; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 diff -r "$src/content" "$prefix/share/korvalix" >/dev/null || fail "installed content differs"
@@ -54,11 +54,20 @@ mv "$prefix" "$tmp/moved"
 prefix=$tmp/moved
 play "$prefix/bin/korvalix" "$prefix/share/korvalix"
 
-# With a window (SDL's dummy driver here) the log goes to $XDG_STATE_HOME by default; the
-# window is stopped from outside, as a desktop session would.
+# With a window (SDL's dummy driver here) the log goes to $XDG_STATE_HOME by default; once
+# it is there, the window is closed from outside, as a desktop session would.
 export XDG_STATE_HOME=$tmp/state
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 2 "$prefix/bin/korvalix" 2>/dev/null ||
-  [ $? -eq 124 ] || fail "the windowed run failed"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/bin/korvalix" 2>/dev/null &
+window=$!
+for _ in $(seq 100); do
+  grep -q "info    content " "$tmp/state/korvalix/korvalix.log" 2>/dev/null && break
+  sleep 0.1
+done
+kill -TERM "$window"
+# 143: the signal came before SDL was there to turn it into a quit.
+status=0
+wait "$window" || status=$?
+[ $status -eq 0 ] || [ $status -eq 143 ] || fail "the windowed run ended with $status"
 grep -q "info    korvalix $version (" "$tmp/state/korvalix/korvalix.log" ||
   fail "no log file in \$XDG_STATE_HOME/korvalix"
 
