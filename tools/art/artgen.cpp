@@ -127,7 +127,76 @@ void SkinBall(Canvas& c, int id) {
       c.Overlay(Ring(o, r * 0.98f, r * 0.05f), Hex("#F2344E"));
       break;
     }
-    default: {  // galaxy
+    case 9: {  // football
+      SphereBase(c, o, r, Hex("#FAFAFA"));
+      const Col ink = Hex("#23262E");
+      auto pentagon = [&](V2 at, float size, float deg) {
+        std::vector<V2> pts;
+        for (int i = 0; i < 5; ++i)
+          pts.push_back(at + Rotate({0, -size}, deg + 72.0f * static_cast<float>(i)));
+        return Offset(Polygon(pts), size * 0.12f);
+      };
+      const Sdf centre = pentagon(o, r * 0.3f, 0);
+      c.Overlay(centre, ink);
+      for (int i = 0; i < 5; ++i) {
+        const float deg = 36.0f + 72.0f * static_cast<float>(i);
+        const V2 at = o + Rotate({0, -r * 0.97f}, deg);
+        c.Overlay(Intersect(disc, pentagon(at, r * 0.26f, deg + 180)), ink);
+        // Seams from the centre patch out to the rim patches.
+        const V2 knot = o + Rotate({0, -r * 0.64f}, deg - 36);
+        for (const V2 end :
+             {o + Rotate({0, -r * 0.32f}, deg - 36), o + Rotate({0, -r * 0.76f}, deg),
+              o + Rotate({0, -r * 0.76f}, deg - 72)})
+          c.Overlay(Capsule(knot, end, r * 0.03f), WithAlpha(ink, 0.5f));
+      }
+      break;
+    }
+    case 10: {  // billiard eight
+      SphereBase(c, o, r, Hex("#2A2A36"));
+      const V2 m = o + V2{-r * 0.08f, -r * 0.1f};
+      c.Fill(Circle(m, r * 0.42f), Hex("#FBFBF7"));
+      c.Fill(Ring(m + V2{0, -r * 0.12f}, r * 0.09f, r * 0.045f), Hex("#1E1E28"));
+      c.Fill(Ring(m + V2{0, r * 0.11f}, r * 0.12f, r * 0.05f), Hex("#1E1E28"));
+      break;
+    }
+    case 11: {  // earth
+      c.Fill(disc, [&](V2 p) {
+        float lon = 0, lat = 0;
+        lonLat(p, lon, lat);
+        const float land = std::sin(lon * 3.1f + 0.6f) * std::cos(lat * 2.6f - 0.4f) +
+                           0.45f * std::sin(lon * 7.3f - lat * 5.1f) +
+                           0.25f * std::sin(lat * 11.0f);
+        if (std::abs(lat) > 1.25f) return Hex("#F4F8FF");  // the ice caps
+        if (land > 0.55f) return land > 0.95f ? Hex("#C9B27A") : Hex("#4DB35A");
+        return MixCol(Hex("#2E86DE"), Hex("#1B5FAE"), Clamp01(0.5f - land * 0.5f));
+      });
+      c.Overlay(disc, [&](V2 p) {
+        float lon = 0, lat = 0;
+        lonLat(p, lon, lat);
+        const float cloud = std::sin(lon * 5.0f + lat * 9.0f) + std::sin(lat * 14.0f - lon * 2.0f);
+        return Grey(1, Smooth(1.2f, 1.8f, cloud) * 0.8f);
+      });
+      break;
+    }
+    case 12: {  // disco
+      c.Fill(disc, [&](V2 p) {
+        float lon = 0, lat = 0;
+        lonLat(p, lon, lat);
+        const float u = lon * 9.0f / kPi + 20, v = lat * 9.0f / kPi + 20;
+        const float fu = u - std::floor(u), fv = v - std::floor(v);
+        if (fu < 0.1f || fv < 0.12f) return Hex("#5E6373");  // the grout between the tiles
+        const int cell = static_cast<int>(std::floor(u)) * 7 + static_cast<int>(std::floor(v)) * 13;
+        const Col tiles[5] = {Hex("#C9CFDA"), Hex("#EEF2F8"), Hex("#A3ABBC"), Hex("#BFE6FF"),
+                              Hex("#FFD1EC")};
+        return tiles[cell % 5];
+      });
+      c.Overlay(disc, RadialStops(o + V2{-r * 0.3f, -r * 0.35f}, r * 1.6f,
+                                  {{0, Grey(1, 0.2f)}, {0.5f, Grey(1, 0)}, {1, Grey(0, 0.3f)}}));
+      c.Fill(Star(o + V2{r * 0.42f, -r * 0.45f}, 4, r * 0.34f, r * 0.06f), Grey(1, 0.95f));
+      c.Fill(Star(o + V2{-r * 0.5f, r * 0.4f}, 4, r * 0.2f, r * 0.04f), Grey(1, 0.85f));
+      break;
+    }
+    default: {  // 8: galaxy
       c.Fill(disc, RadialStops(o + V2{-r * 0.2f, -r * 0.2f}, r * 1.4f,
                                {{0, Hex("#3B2C8F")}, {0.6f, Hex("#1F1A5C")}, {1, Hex("#0E0C33")}}));
       c.Overlay(RotateAbout(Ellipse(o + V2{r * 0.05f, r * 0.05f}, r * 0.85f, r * 0.28f), o, -28),
@@ -145,7 +214,7 @@ void SkinBall(Canvas& c, int id) {
       break;
     }
   }
-  SphereGloss(c, o, r, id == 8 ? 0.7f : 1.0f);
+  SphereGloss(c, o, r, id == 8 || id == 12 ? 0.7f : 1.0f);
 }
 // ---------------------------------------------------------------------------------------------
 // Goal button: the cap (0.9 x 0.5) sits on the base (1.2 x 0.4)
@@ -241,7 +310,7 @@ ButtonSkin ButtonSkinOf(int id) {
               c.Fill(Intersect(glaze, Capsule(at[i], at[i] + Rotate({3.5f, 0}, i * 47.0f), 1.1f)),
                      sprinkle[i % 4]);
           }};
-    default:  // crystal
+    case 6:  // crystal
       return {Hex("#9B6BFF"), Hex("#C9D1DE"), Hex("#FFFFFF"), [](Canvas& c, const Sdf& body) {
                 const std::vector<std::vector<V2>> facets = {{{45, 2}, {24, 20}, {45, 26}},
                                                              {{45, 2}, {66, 20}, {45, 26}},
@@ -252,6 +321,24 @@ ButtonSkin ButtonSkinOf(int id) {
                 for (size_t i = 0; i < facets.size(); ++i)
                   c.Overlay(Intersect(body, Polygon(facets[i])),
                             WithAlpha(light[i] > 0 ? Grey(1) : Grey(0), std::abs(light[i])));
+              }};
+    case 7:  // frost
+      return {Hex("#8FD8F5"), Hex("#2F4C7A"), Hex("#E8F8FF"), [](Canvas& c, const Sdf& body) {
+                c.Overlay(body, LinearStops({0, 0}, {0, 50},
+                                            {{0, Hex("#FFFFFF90")}, {0.4f, Hex("#FFFFFF00")}}));
+                // Snow on the crown and frost sparkles on the sides.
+                const Sdf snow = Intersect(
+                    body, Sdf([](V2 p) { return p.y - (14 + 3.5f * std::sin(p.x * 0.45f)); }));
+                c.Fill(snow, Hex("#FBFEFF"));
+                for (const V2 s : {V2{24, 30}, V2{62, 34}, V2{46, 24}, V2{72, 22}})
+                  c.Fill(Intersect(body, Star(s, 4, 4.5f, 1)), Grey(1, 0.95f));
+              }};
+    default:  // 8: neon arcade
+      return {Hex("#2B2240"), Hex("#16121F"), Hex("#35E0FF"), [](Canvas& c, const Sdf& body) {
+                c.Fill(Intersect(body, Ring({45, 44}, 30, 3.2f)), Hex("#FF3DB4"));
+                c.Fill(Intersect(body, Ring({45, 44}, 30, 6)), Hex("#FF3DB440"), 2);
+                c.Fill(Intersect(body, Ring({45, 44}, 20, 2.2f)), Hex("#35E0FF"));
+                c.Fill(Intersect(body, Ring({45, 44}, 20, 4.5f)), Hex("#35E0FF40"), 2);
               }};
   }
 }
@@ -647,12 +734,12 @@ void Skins(Output& out) {
       out.Add("SkinSprite/Theme/" + id, "theme", c, 160, 160, "", false);
     }
   }
-  for (int id = 1; id <= 8; ++id) {
+  for (int id = 1; id <= 12; ++id) {
     Canvas c = out.New(kBall, kBall);
     SkinBall(c, id);
     out.Add("SkinSprite/Ball/" + std::to_string(id), "ball", c, kBall, kBall);
   }
-  for (int id = 1; id <= 6; ++id) {
+  for (int id = 1; id <= 8; ++id) {
     const ButtonSkin s = ButtonSkinOf(id);
     Canvas top = out.New(kCapW, kCapH);
     DrawCap(top, s.cap, s.pattern);
@@ -995,7 +1082,14 @@ int main(int argc, char** argv) {
   int failures = TrailArt(out, content) ? 0 : 1;
   for (const Sprite& s : out.sprites) {
     if (!SavePng(s.img, content + "/" + s.path + ".png")) ++failures;
-    if (list) {
+    if (list && s.group.rfind("ui", 0) == 0) {
+      // One row per interface picture: every theme folder holds the same names and sizes.
+      const std::string prefix = "UI/Sprite/Skin_0/";
+      if (s.path.rfind(prefix, 0) == 0)
+        std::printf("| %s | %d x %d | %s | %s |\n", s.path.substr(prefix.size()).c_str(), s.img.w,
+                    s.img.h, s.border > 0 ? std::to_string(s.border).c_str() : "-",
+                    s.purpose.c_str());
+    } else if (list) {
       std::printf("| %s | %d x %d | %s | %s |\n", s.path.c_str(), s.img.w, s.img.h,
                   s.world ? (std::to_string(s.worldW).substr(0, 4) + " x " +
                              std::to_string(s.worldH).substr(0, 4))
@@ -1019,7 +1113,8 @@ int main(int argc, char** argv) {
     for (const char* g :
          {"wall", "platform", "lift,swing,balloon,spring", "fan,portal,effect", "default",
           "ball,trailing", "trailfx", "button,theme", "ui0", "ui1", "ui2", "ui3"})
-      ContactSheet(out, bgs, previewDir + "/" + g + ".png", g, std::strncmp(g, "ui", 2) ? 3 : 1);
+      ContactSheet(out, bgs, previewDir + "/" + g + ".png", g,
+                   std::strncmp(g, "ui", 2) && std::strcmp(g, "trailfx") ? 3 : 1);
     ContactSheet(out, bgs, previewDir + "/mockup.png", "mockup");
     for (int th = 0; th < 4; ++th) {
       // One screen at full reference size, as a phone shows it.

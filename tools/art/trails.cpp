@@ -43,30 +43,30 @@ const std::vector<Trail>& Trails() {
         {"Yellow", 40, 0.5f, 0, 0, 0.37f, 0.21f, "#FFC928E6", "#FFC92800", -2, 14},
         {"Red", 40, 0.5f, 0, 0, 0.46f, 0.26f, "#FF5B5BE6", "#FF5B5B00", -3, 15}}},
       {"fire",  // a hot core in a rising flame, and sparks
-       {{"Core", 40, 0.28f, 0.3f, -2.5f, 0.24f, 0.05f, "#FFE46AF0", "#FF9A2000", 1, 21},
-        {"Flame", 36, 0.42f, 0.45f, -3.0f, 0.38f, 0.08f, "#FF6A1FD0", "#C0200000", 0, 22},
-        {"Sparks", 9, 0.6f, 1.6f, -1.2f, 0.08f, 0.02f, "#FFB22EFF", "#FF4A1E00", 0, 23}}},
+       {{"Core", 50, 0.26f, 0.25f, -2.5f, 0.26f, 0.06f, "#FFD84AF0", "#FF9A2000", 1, 21},
+        {"Flame", 60, 0.5f, 0.35f, -2.5f, 0.42f, 0.1f, "#FF6A1FC8", "#C0200000", 0, 22},
+        {"Sparks", 12, 0.6f, 1.8f, -1.2f, 0.1f, 0.02f, "#FF9A1AFF", "#FF4A1E00", 0, 23}}},
       {"bubbles",  // few, slow, rising and growing
-       {{"Shine", 6, 1.0f, 0.3f, -0.7f, 0.07f, 0.12f, "#E6FAFFD0", "#E6FAFF00", 1, 31},
-        {"Bubbles", 9, 1.2f, 0.35f, -0.8f, 0.14f, 0.3f, "#34B4F0A8", "#7FD8FF00", 0, 32}}},
+       {{"Small", 8, 1.0f, 0.45f, -0.7f, 0.08f, 0.16f, "#1E9BD6C8", "#1E9BD600", 1, 31},
+        {"Bubbles", 10, 1.3f, 0.35f, -0.8f, 0.18f, 0.38f, "#34B4F0B8", "#7FD8FF00", 0, 32}}},
       {"stars",  // golden glitter thrown out and falling
-       {{"Glitter", 14, 0.5f, 1.3f, 2.0f, 0.09f, 0.01f, "#FFF0A0FF", "#FFC21A00", 1, 41},
-        {"Gold", 18, 0.8f, 0.8f, 1.6f, 0.18f, 0.03f, "#FFB81FFF", "#F07A0000", 0, 42}}},
+       {{"Glitter", 16, 0.5f, 1.4f, 2.0f, 0.12f, 0.02f, "#FFD84AFF", "#FFC21A00", 1, 41},
+        {"Gold", 24, 0.8f, 0.8f, 1.6f, 0.28f, 0.04f, "#FFB000FF", "#FF7A0000", 0, 42}}},
       {"hearts",  // soft pink that drifts up and shrinks
-       {{"Light", 14, 0.7f, 0.4f, -0.5f, 0.12f, 0.04f, "#FFC2DAF0", "#FFC2DA00", 1, 51},
-        {"Pink", 14, 0.9f, 0.5f, -0.6f, 0.26f, 0.1f, "#FF4F8BD8", "#E0306A00", 0, 52}}},
+       {{"Light", 14, 0.7f, 0.4f, -0.5f, 0.14f, 0.05f, "#FF8FB8F0", "#FF8FB800", 1, 51},
+        {"Pink", 18, 0.9f, 0.5f, -0.6f, 0.3f, 0.12f, "#FF4F8BD8", "#E0306A00", 0, 52}}},
       {"comet",  // a long, smooth, tapering tail
        {{"Head", 60, 0.25f, 0, 0, 0.26f, 0.06f, "#C8F4FFF0", "#7FE3FF00", 1, 61},
         {"Tail", 60, 0.65f, 0, 0, 0.4f, 0.02f, "#3FA9F5C8", "#5B4DFF00", 0, 62}}},
       {"confetti",  // four colours scattered and falling
-       {{"Pink", 7, 0.9f, 1.5f, 2.6f, 0.1f, 0.07f, "#FF5C8AFF", "#FF5C8A00", 1, 71},
-        {"Yellow", 7, 0.9f, 1.5f, 2.6f, 0.1f, 0.07f, "#FFC21AFF", "#FFC21A00", 1, 72},
-        {"Teal", 7, 0.9f, 1.5f, 2.6f, 0.1f, 0.07f, "#1FC8B4FF", "#1FC8B400", 1, 73},
-        {"Violet", 7, 0.9f, 1.5f, 2.6f, 0.1f, 0.07f, "#8B6BFFFF", "#8B6BFF00", 1, 74}}},
+       {{"Pink", 9, 0.9f, 1.8f, 2.6f, 0.14f, 0.1f, "#FF5C8AFF", "#FF5C8A00", 1, 71},
+        {"Yellow", 9, 0.9f, 1.8f, 2.6f, 0.14f, 0.1f, "#FFB81AFF", "#FFB81A00", 1, 72},
+        {"Teal", 9, 0.9f, 1.8f, 2.6f, 0.14f, 0.1f, "#1FC8B4FF", "#1FC8B400", 1, 73},
+        {"Violet", 9, 0.9f, 1.8f, 2.6f, 0.14f, 0.1f, "#8B6BFFFF", "#8B6BFF00", 1, 74}}},
       {"neon",  // a tight bright line in a violet glow, with crackle
-       {{"Line", 60, 0.3f, 0, 0, 0.12f, 0.05f, "#F4E6FFFF", "#D9B3FF00", 1, 81},
-        {"Glow", 50, 0.45f, 0.1f, 0, 0.34f, 0.12f, "#A24CFF90", "#6A2CFF00", 0, 82},
-        {"Crackle", 12, 0.25f, 2.2f, 0, 0.07f, 0.02f, "#C084FFFF", "#C084FF00", 0, 83}}},
+       {{"Line", 60, 0.35f, 0, 0, 0.14f, 0.06f, "#C77DFFFF", "#E0B8FF00", 1, 81},
+        {"Glow", 60, 0.45f, 0.1f, 0, 0.36f, 0.14f, "#8A2BE280", "#6A2CFF00", 0, 82},
+        {"Crackle", 14, 0.25f, 2.5f, 0, 0.08f, 0.02f, "#FF4FD8FF", "#FF4FD800", 0, 83}}},
   };
   return trails;
 }
