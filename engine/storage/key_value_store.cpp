@@ -1,12 +1,16 @@
 #include "engine/storage/key_value_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include "engine/base/log.h"
@@ -27,6 +31,12 @@ using Trouble = StoreOpenTrouble;
 
 // Bump together with a migration step in `SetUp` when the table changes shape.
 constexpr int kFormatVersion = 1;
+
+// How long an acknowledged write may wait in the -wal file before it is copied into the main
+// file, where damage to the log after a crash cannot reach it.
+constexpr std::chrono::seconds kCheckpointEvery{1};
+// Another program holding the file: wait this long for it, then try the write once more.
+constexpr int kBusyMilliseconds = 1000;
 
 // The kind column; the value column alone would also keep it (STRICT + ANY stores values as
 // given), but an explicit kind survives any later change of how values are stored.
@@ -181,6 +191,55 @@ std::variant<std::filesystem::path, std::string> MoveAside(const std::filesystem
   return target;
 }
 
+// What a crash left beside the main file, looked at before SQLite touches it.
+struct WalLeftOver {
+  std::uintmax_t walBytes = 0;  // 0 also when there is no -wal
+  bool walMissing = false;      // the -shm index counts writes not in the main file, no -wal
+};
+
+WalLeftOver LookAtWal(const std::filesystem::path& file) {
+  WalLeftOver out;
+  std::error_code ec;
+  const std::filesystem::path wal = WithSuffix(file, "-wal");
+  if (std::filesystem::exists(wal, ec)) {
+    out.walBytes = std::filesystem::file_size(wal, ec);
+    return out;
+  }
+  // The index header (native byte order): isInit at byte 12, mxFrame (frames in the log) at
+  // 16; the checkpoint record after the two header copies: nBackfill (frames copied) at 96.
+  std::ifstream shm(WithSuffix(file, "-shm"), std::ios::binary);
+  unsigned char header[100] = {};
+  if (!shm.read(reinterpret_cast<char*>(header), sizeof header)) return out;
+  std::uint32_t frames = 0, copied = 0;
+  std::memcpy(&frames, header + 16, sizeof frames);
+  std::memcpy(&copied, header + 96, sizeof copied);
+  out.walMissing = header[12] != 0 && frames > copied;
+  return out;
+}
+
+// True when the file (or, for a new one, the folder) can be written by this process.
+bool Writable(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (access(folder.c_str(), W_OK) != 0) return false;
+  return !std::filesystem::exists(file, ec) || access(file.c_str(), W_OK) == 0;
+}
+
+// A path as an SQLite URI path ("%", "?" and "#" escaped).
+std::string UriPath(const std::filesystem::path& file) {
+  std::string out;
+  for (char c : file.string()) {
+    if (c == '%')
+      out += "%25";
+    else if (c == '?')
+      out += "%3f";
+    else if (c == '#')
+      out += "%23";
+    else
+      out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& folder,
@@ -192,6 +251,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   std::optional<Trouble> trouble;
   if (ec) {
     trouble = Trouble{false, "cannot create the folder: " + ec.message()};
+  } else if (!Writable(folder, file)) {
+    trouble = store->OpenReadOnlyCopy(file);
+    if (!trouble) {
+      log::Error("player data store \"" + file.string() +
+                 "\" cannot be written (read-only); progress is read from it but nothing will be "
+                 "kept after this run");
+      return store;
+    }
   } else {
     trouble = store->OpenFile(file);
     if (!trouble) return store;
@@ -220,13 +287,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 }
 
 std::optional<Trouble> KeyValueStore::OpenFile(const std::filesystem::path& file) {
+  const WalLeftOver leftOver = LookAtWal(file);
   path_ = file;
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
     // Closing checkpoints the -wal into the main file; a file we are about to give up on must
     // stay exactly as it was, so that only comes back on once the file has passed its checks.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
   }
   std::optional<Trouble> trouble;
   if (rc != SQLITE_OK) {
@@ -243,13 +311,72 @@ std::optional<Trouble> KeyValueStore::OpenFile(const std::filesystem::path& file
     return trouble;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  ReportWal(leftOver.walBytes, leftOver.walMissing);
   return std::nullopt;
+}
+
+void KeyValueStore::ReportWal(std::uintmax_t walBytes, bool walMissing) {
+  const std::string wal = "\"" + path_.filename().string() + "-wal\"";
+  if (walMissing) {
+    log::Warning("player data store: the write-ahead log " + wal +
+                 " is missing although writes were waiting in it; they are lost");
+    return;
+  }
+  if (walBytes == 0) return;
+  // Recovery replays the log up to its last complete write and copies that into the main
+  // file; whatever lies beyond (a log cut short or damaged after a crash) is lost. The log is
+  // truncated whenever it starts over, so nothing of an older round is left there.
+  int frames = 0, copied = 0, pageSize = 0;
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+  PragmaInt(db_, "PRAGMA page_size", pageSize);
+  constexpr std::uintmax_t kHeader = 32, kFrameHeader = 24;
+  const std::uintmax_t replayed =
+      frames > 0 ? kHeader + static_cast<std::uintmax_t>(frames) * (kFrameHeader + pageSize) : 0;
+  if (walBytes > std::max(replayed, kHeader)) {
+    log::Warning("player data store: " + std::to_string(walBytes - replayed) +
+                 " bytes of the write-ahead log " + wal +
+                 " did not replay (cut short or damaged after a crash); the writes in them are "
+                 "lost");
+  }
 }
 
 std::optional<Trouble> KeyValueStore::OpenMemory() {
   path_.clear();
   const int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr);
   std::optional<Trouble> trouble = rc != SQLITE_OK ? FromSqlite(db_, rc) : SetUp(/*on_disk=*/false);
+  if (trouble) Close();
+  return trouble;
+}
+
+std::optional<Trouble> KeyValueStore::OpenReadOnlyCopy(const std::filesystem::path& file) {
+  path_.clear();
+  sqlite3* source = nullptr;
+  std::string check;
+  auto openSource = [&](const std::string& name, int flags) -> std::optional<Trouble> {
+    sqlite3_close_v2(source);
+    source = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &source, SQLITE_OPEN_READONLY | flags, nullptr);
+    if (rc != SQLITE_OK) return FromSqlite(source, rc);
+    return PragmaText(source, "PRAGMA quick_check", check);
+  };
+  std::optional<Trouble> trouble = openSource(file.string(), 0);
+  std::error_code ec;
+  if (trouble && !std::filesystem::exists(WithSuffix(file, "-wal"), ec)) {
+    // Reading a WAL database needs a -shm file, which a read-only folder cannot take; with no
+    // -wal beside it there is no log to miss, so the file can be read as it stands.
+    trouble = openSource("file:" + UriPath(file) + "?immutable=1", SQLITE_OPEN_URI);
+  }
+  if (!trouble && check != "ok") trouble = Trouble{true, "quick_check: " + check};
+  if (!trouble) {
+    int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_backup* copy = sqlite3_backup_init(db_, "main", source, "main");
+      if (copy) sqlite3_backup_step(copy, -1);
+      rc = sqlite3_backup_finish(copy);
+    }
+    trouble = rc != SQLITE_OK ? FromSqlite(db_, rc) : SetUp(/*on_disk=*/false);
+  }
+  sqlite3_close_v2(source);
   if (trouble) Close();
   return trouble;
 }
@@ -264,6 +391,12 @@ std::optional<Trouble> KeyValueStore::SetUp(bool on_disk) {
   }
   int version = 0;
   if (auto trouble = PragmaInt(db_, "PRAGMA user_version", version)) return trouble;
+  int tables = 0;
+  if (auto trouble = PragmaInt(db_, "SELECT count(*) FROM sqlite_schema", tables)) return trouble;
+  if (version == 0 && tables > 0) {
+    // Another program's database at our path: ours always has a version.
+    return Trouble{true, "it is another program's database"};
+  }
   if (version > kFormatVersion) {
     // Written by a newer build: keep it for that build rather than lose it here.
     return Trouble{false, "its format " + std::to_string(version) + " is newer than this build's " +
@@ -292,6 +425,9 @@ std::optional<Trouble> KeyValueStore::SetUp(bool on_disk) {
   if (on_disk) {
     if (auto trouble = PragmaText(db_, "PRAGMA journal_mode = WAL", text)) return trouble;
     if (text != "wal") return Trouble{false, "cannot switch to WAL, journal mode is " + text};
+    // A log that starts over is cut to its new content, so what lies past its last write after
+    // a crash is damage, not an older round (see `ReportWal`).
+    if (auto trouble = PragmaText(db_, "PRAGMA journal_size_limit = 0", text)) return trouble;
   }
   if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return FromSqlite(db_, sqlite3_extended_errcode(db_));
@@ -352,53 +488,75 @@ std::string KeyValueStore::GetString(std::string_view key) const {
 
 bool KeyValueStore::HasKey(std::string_view key) const { return Find(key).has_value(); }
 
-void KeyValueStore::Write(std::string_view what, std::string_view key, sqlite3_stmt* stmt) const {
+bool KeyValueStore::Write(std::string_view what, std::string_view key, sqlite3_stmt* stmt) {
   // Autocommit: the statement is its own transaction, in the WAL when step returns.
-  const int rc = sqlite3_step(stmt);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    // Still locked by another program after the busy wait, or a passing I/O error: once more.
+    sqlite3_reset(stmt);
+    rc = sqlite3_step(stmt);
+  }
   if (rc != SQLITE_DONE) {
     log::Error("player data store: cannot " + std::string(what) + " \"" + std::string(key) +
-               "\": " + sqlite3_errmsg(db_));
+               "\": " + sqlite3_errmsg(db_) + "; it keeps its old value");
+    return false;
   }
+  if (!path_.empty() && !uncheckpointed_) uncheckpointed_ = std::chrono::steady_clock::now();
+  CheckpointIfDue();
+  return true;
 }
 
-void KeyValueStore::SetInt(std::string_view key, int value) {
-  if (set_ == nullptr) return;
+void KeyValueStore::CheckpointIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!uncheckpointed_ || now - *uncheckpointed_ < kCheckpointEvery) return;
+  int frames = 0, copied = 0;
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+  // A reader in another program can hold part of the log back: try again a second later.
+  if (rc == SQLITE_OK && copied == frames)
+    uncheckpointed_.reset();
+  else
+    uncheckpointed_ = now;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int value) {
+  if (set_ == nullptr) return false;
   ResetOnExit reset(set_);
   BindText(set_, 1, key);
   sqlite3_bind_int(set_, 2, kInt);
   sqlite3_bind_int64(set_, 3, value);
-  Write("write", key, set_);
+  return Write("write", key, set_);
 }
 
-void KeyValueStore::SetFloat(std::string_view key, float value) {
-  if (set_ == nullptr) return;
+bool KeyValueStore::SetFloat(std::string_view key, float value) {
+  if (set_ == nullptr) return false;
   ResetOnExit reset(set_);
   BindText(set_, 1, key);
   sqlite3_bind_int(set_, 2, kFloat);
   sqlite3_bind_double(set_, 3, std::isnan(value) ? 0.0 : static_cast<double>(value));
-  Write("write", key, set_);
+  return Write("write", key, set_);
 }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  if (set_ == nullptr) return;
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  if (set_ == nullptr) return false;
   ResetOnExit reset(set_);
   BindText(set_, 1, key);
   sqlite3_bind_int(set_, 2, kText);
   BindText(set_, 3, value);
-  Write("write", key, set_);
+  return Write("write", key, set_);
 }
 
-void KeyValueStore::DeleteKey(std::string_view key) {
-  if (delete_ == nullptr) return;
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  if (delete_ == nullptr) return false;
   ResetOnExit reset(delete_);
   BindText(delete_, 1, key);
-  Write("delete", key, delete_);
+  return Write("delete", key, delete_);
 }
 
-void KeyValueStore::DeleteAll() {
-  if (delete_all_ == nullptr) return;
+bool KeyValueStore::DeleteAll() {
+  if (delete_all_ == nullptr) return false;
   ResetOnExit reset(delete_all_);
-  Write("delete", "every key", delete_all_);
+  return Write("delete", "every key", delete_all_);
 }
 
 void KeyValueStore::Save() {
@@ -414,6 +572,8 @@ void KeyValueStore::Save() {
                "\" could not finish, another reader holds the file");
   } else if (rc != SQLITE_ROW) {
     log::Error("player data store: cannot save \"" + path_.string() + "\": " + sqlite3_errmsg(db_));
+  } else {
+    uncheckpointed_.reset();
   }
   sqlite3_finalize(stmt);
   sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);

@@ -2,8 +2,12 @@
 // The player's persistent key-value store: int, float and text values by key in one SQLite file.
 // Every setter is its own committed transaction (WAL, synchronous=NORMAL), so a crash or kill of
 // the process right after a setter returns loses nothing; `Save` adds durability against power
-// loss. Used from one thread only. SQLite errors are logged and survived, never thrown.
+// loss. The log is copied into the main file about once a second while there are writes, so
+// damage to the -wal file after a crash loses at most the last second. Used from one thread
+// only. SQLite errors are logged and survived, never thrown.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,8 +32,10 @@ class KeyValueStore {
   /// Opens (or creates) `<folder>/<file_name>` and creates the folder. A file that cannot be
   /// opened, is not a database or fails `quick_check` is renamed to "<name>.damaged-<UTC time>"
   /// (with its -wal/-shm) with one error line, and a fresh store is made in its place.
-  /// If no file can be used at all, the store keeps its values in memory for this run (and
-  /// `path()` is empty), so the game still runs.
+  /// A file that cannot be written (a read-only file or folder) is read into memory, with one
+  /// error line saying progress will not be kept. If no file can be used at all, the store
+  /// keeps its values in memory for this run (and `path()` is empty), so the game still runs.
+  /// A -wal file that was missing or did not replay in full is reported with a warning.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder,
                                              std::string file_name = "player.db");
   ~KeyValueStore();
@@ -48,20 +54,25 @@ class KeyValueStore {
   /// True when `key` holds a value of any kind.
   bool HasKey(std::string_view key) const;
 
-  /// Stores `value` under `key`, replacing any value of any kind; committed on return.
-  void SetInt(std::string_view key, int value);
+  /// Stores `value` under `key`, replacing any value of any kind; committed on return. A write
+  /// that does not commit (the file is locked by another program, the disk is full) is tried
+  /// once more; false, with one error line, when it still fails and the old value stays.
+  bool SetInt(std::string_view key, int value);
   /// As `SetInt`. A NaN is stored as 0 (SQLite keeps no NaN).
-  void SetFloat(std::string_view key, float value);
+  bool SetFloat(std::string_view key, float value);
   /// As `SetInt`.
-  void SetString(std::string_view key, std::string_view value);
-  /// Removes `key`; nothing happens when it is missing.
-  void DeleteKey(std::string_view key);
+  bool SetString(std::string_view key, std::string_view value);
+  /// Removes `key`; nothing happens when it is missing. False as for `SetInt`.
+  bool DeleteKey(std::string_view key);
   /// Removes every key.
-  void DeleteAll();
+  bool DeleteAll();
 
   /// Makes every earlier write durable against power loss (a full WAL checkpoint under
   /// synchronous=FULL, then back to NORMAL). Costs a few fsyncs; call it at save points only.
   void Save();
+  /// Copies the log into the main file when a write has waited there for a second or more;
+  /// cheap otherwise. Setters call it; the game also calls it every frame.
+  void CheckpointIfDue();
 
   /// Every key with its value, ordered by key (bytewise); for the automation driver.
   std::vector<std::pair<std::string, StoreValue>> All() const;
@@ -74,9 +85,12 @@ class KeyValueStore {
   KeyValueStore() = default;
   std::optional<StoreOpenTrouble> OpenFile(const std::filesystem::path& file);
   std::optional<StoreOpenTrouble> OpenMemory();
+  std::optional<StoreOpenTrouble> OpenReadOnlyCopy(const std::filesystem::path& file);
   std::optional<StoreOpenTrouble> SetUp(bool on_disk);
   void Close();
-  void Write(std::string_view what, std::string_view key, sqlite3_stmt* stmt) const;
+  bool Write(std::string_view what, std::string_view key, sqlite3_stmt* stmt);
+  /// Logs what a crash left in the -wal file that recovery could not replay.
+  void ReportWal(std::uintmax_t walBytes, bool walMissing);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* find_ = nullptr;
@@ -85,6 +99,8 @@ class KeyValueStore {
   sqlite3_stmt* delete_all_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
   std::filesystem::path path_;
+  // When the oldest write not yet copied into the main file was made; none when all are.
+  std::optional<std::chrono::steady_clock::time_point> uncheckpointed_;
 };
 
 }  // namespace kx

@@ -124,17 +124,17 @@ void UserDataManager::SetMainLevelData(int level, int stars) {
   if (!ValidLevel(level, "SetMainLevelData") || !ValidStars(stars, "SetMainLevelData")) return;
   SetMaxLevel(level);
   SetMainLevelStars(level, stars);
-  if (mainLevelData[level - 1] != 1) {
+  if (mainMaxLevel < level) return;  // the store refused the new highest stage
+  if (mainLevelData[level - 1] != 1 && Write(Key(UserDataKey::MAIN_LEVEL_DATA, level), 1)) {
     mainLevelData[level - 1] = 1;
-    SetUserData(Key(UserDataKey::MAIN_LEVEL_DATA, level), 1);
   }
 }
 
 void UserDataManager::SetMaxLevel(int level) {
   if (mainMaxLevel >= level) return;
   if (!ValidLevel(level, "SetMaxLevel")) return;
+  if (!Write(UserDataKey::MAIN_MAX_LEVEL, level)) return;
   mainMaxLevel = level;
-  SetUserData(UserDataKey::MAIN_MAX_LEVEL, level);
   mainLevelData.resize(static_cast<std::size_t>(mainMaxLevel), 0);
   mainLevelStars.resize(static_cast<std::size_t>(mainMaxLevel), 0);
 }
@@ -150,8 +150,8 @@ void UserDataManager::SetMainLevelStars(int level, int stars) {
   if (level < 1 || level > static_cast<int>(mainLevelStars.size())) return;
   if (!ValidStars(stars, "SetMainLevelStars")) return;
   if (stars <= mainLevelStars[level - 1]) return;
+  if (!Write(Key(UserDataKey::MAIN_LEVEL_STARS, level), stars)) return;
   mainLevelStars[level - 1] = stars;
-  SetUserData(Key(UserDataKey::MAIN_LEVEL_STARS, level), stars);
 }
 
 int UserDataManager::GetMainLevelStars(int level) {
@@ -192,8 +192,8 @@ int UserDataManager::GetChapterMaxLevel(int chapter) {
 
 void UserDataManager::SetOwnedSkin(std::vector<int>& owned, const char* key, int id) {
   if (id < 1 || id > static_cast<int>(owned.size())) return;
+  if (!Write(Key(key, id), 1)) return;
   owned[id - 1] = 1;
-  SetUserData(Key(key, id), 1);
   RefreseGetTrySkin();
 }
 
@@ -209,8 +209,7 @@ void UserDataManager::SetGetButtonData(int id) {
 
 void UserDataManager::SetGetThemeData(int id) {
   if (id < 0 || id >= static_cast<int>(getThemeData.size())) return;
-  getThemeData[id] = 1;
-  SetUserData(Key(UserDataKey::GET_THEME_DATA, id), 1);
+  if (Write(Key(UserDataKey::GET_THEME_DATA, id), 1)) getThemeData[id] = 1;
 }
 
 bool UserDataManager::IsGetTrailing(int id) { return Owned(getTrailingData, id - 1); }
@@ -219,23 +218,19 @@ bool UserDataManager::IsGetButtonSkin(int id) { return Owned(getButtonSkinData, 
 bool UserDataManager::IsGetTheme(int id) { return Owned(getThemeData, id); }
 
 void UserDataManager::SetCurrentTrailing(int id) {
-  currentTrailing = id;
-  SetUserData(UserDataKey::CURRENT_TRAILING, id);
+  if (Write(UserDataKey::CURRENT_TRAILING, id)) currentTrailing = id;
 }
 
 void UserDataManager::SetCurrentBallSkin(int id) {
-  currentBallSkin = id;
-  SetUserData(UserDataKey::CURRENT_BALL_SKIN, id);
+  if (Write(UserDataKey::CURRENT_BALL_SKIN, id)) currentBallSkin = id;
 }
 
 void UserDataManager::SetCurrentButtonSkin(int id) {
-  currentButtonSkin = id;
-  SetUserData(UserDataKey::CURRENT_BUTTON_SKIN, id);
+  if (Write(UserDataKey::CURRENT_BUTTON_SKIN, id)) currentButtonSkin = id;
 }
 
 void UserDataManager::SetCurrentTheme(int id) {
-  themeId = id;
-  SetUserData(UserDataKey::CURRENT_THEMEID, id);
+  if (Write(UserDataKey::CURRENT_THEMEID, id)) themeId = id;
 }
 
 // --- Trials ----------------------------------------------------------------------------
@@ -316,8 +311,9 @@ void UserDataManager::RebuildTrialsAndCheckCurrent() {
 // --- Coins -----------------------------------------------------------------------------
 
 int UserDataManager::AddCoins(int amount) {
-  userCoins = Saturate(static_cast<long long>(userCoins) + amount);
-  SetUserData(UserDataKey::USER_COIN, userCoins);
+  const int balance = Saturate(static_cast<long long>(userCoins) + amount);
+  if (!Write(UserDataKey::USER_COIN, balance)) return userCoins;
+  userCoins = balance;
   SendCoins(userCoins);
   return userCoins;
 }
@@ -329,8 +325,8 @@ bool UserDataManager::CostCoins(int amount) {
     return false;
   }
   if (userCoins < amount) return false;
+  if (!Write(UserDataKey::USER_COIN, userCoins - amount)) return false;
   userCoins -= amount;
-  SetUserData(UserDataKey::USER_COIN, userCoins);
   SendCoins(userCoins);
   return true;
 }
@@ -350,14 +346,26 @@ bool UserDataManager::GetLanguage(int& code) {
 
 // --- Store -----------------------------------------------------------------------------
 
-void UserDataManager::SetUserData(const std::string& key, int value) {
-  if (store_) store_->SetInt(key, value);
+// Without a store (logged at creation) the run goes on in memory alone.
+bool UserDataManager::Write(const std::string& key, int value) {
+  return !store_ || store_->SetInt(key, value);
 }
-void UserDataManager::SetUserData(const std::string& key, float value) {
-  if (store_) store_->SetFloat(key, value);
+bool UserDataManager::Write(const std::string& key, float value) {
+  return !store_ || store_->SetFloat(key, value);
 }
+bool UserDataManager::Write(const std::string& key, const std::string& value) {
+  return !store_ || store_->SetString(key, value);
+}
+
+void UserDataManager::SetUserData(const std::string& key, int value) { Write(key, value); }
+void UserDataManager::SetUserData(const std::string& key, float value) { Write(key, value); }
 void UserDataManager::SetUserData(const std::string& key, const std::string& value) {
-  if (store_) store_->SetString(key, value);
+  Write(key, value);
+}
+
+void UserDataManager::OnTick() {
+  // Acknowledged writes leave the -wal file for the main file within a second or so.
+  if (store_) store_->CheckpointIfDue();
 }
 void UserDataManager::SaveUserData() {
   if (store_) store_->Save();

@@ -41,6 +41,7 @@ struct UserDataKey {
 class UserDataManager : public MonoSingleton<UserDataManager> {
  public:
   void OnCreate() override;
+  void OnTick() override;
   void VisitFields(kx::FieldVisitor& v) override;
 
   // Progress
@@ -113,6 +114,11 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
 
  private:
   void InitData();
+  /// Writes one value to the store; false (logged by the store) when it did not commit, and
+  /// then the caller leaves its in-memory value as it was, so the two agree.
+  bool Write(const std::string& key, int value);
+  bool Write(const std::string& key, float value);
+  bool Write(const std::string& key, const std::string& value);
   int StoredInt(const std::string& key) const;
   /// The stored int clamped to [low, high], with a warning line when it was outside.
   int StoredIntIn(const std::string& key, int low, int high) const;

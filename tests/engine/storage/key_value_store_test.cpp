@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/base/log.h"
@@ -267,6 +268,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    }
                                    fs::resize_file(file, fs::file_size(file) / 2);
                                  }},
+                      DamageCase{"AnotherProgramsDatabase",
+                                 [](const fs::path& file) {
+                                   sqlite3* db = nullptr;
+                                   sqlite3_open(file.c_str(), &db);
+                                   sqlite3_exec(db,
+                                                "CREATE TABLE notes(text); INSERT INTO notes "
+                                                "VALUES('keep me');",
+                                                nullptr, nullptr, nullptr);
+                                   sqlite3_close(db);
+                                 }},
                       DamageCase{"TableOfAnotherShape",
                                  [](const fs::path& file) {
                                    sqlite3* db = nullptr;
@@ -276,6 +287,159 @@ INSTANTIATE_TEST_SUITE_P(
                                    sqlite3_close(db);
                                  }}),
     [](const ::testing::TestParamInfo<DamageCase>& param) {
+      return std::string(param.param.name);
+    });
+
+// Another program holding the write lock: the write waits, is tried again, and then reports
+// that it did not happen; the store keeps the old value.
+TEST_F(KeyValueStoreTest, AWriteThatCannotCommitIsRefusedAndTheOldValueStays) {
+  auto store = KeyValueStore::Open(folder_);
+  ASSERT_TRUE(store->SetInt("user_coin", 123));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  log::Clear();
+  EXPECT_FALSE(store->SetInt("user_coin", 128));
+  EXPECT_EQ(store->GetInt("user_coin"), 123);
+  ASSERT_EQ(log::Lines().size(), 1u);
+  EXPECT_TRUE(
+      LogHasError("cannot write \"user_coin\": database is locked; it keeps its old value"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->SetInt("user_coin", 128));
+}
+
+struct WalDamageCase {
+  const char* name;
+  void (*damage)(const fs::path& wal);
+  const char* warning;
+};
+void PrintTo(const WalDamageCase& c, std::ostream* os) { *os << c.name; }
+
+class WalDamageTest : public KeyValueStoreTest,
+                      public ::testing::WithParamInterface<WalDamageCase> {};
+
+// Writes reach the main file within about a second, so damage to the -wal file after a kill
+// loses only the newest ones, and the next start says that it did.
+TEST_P(WalDamageTest, LosesOnlyWritesNewerThanTheLastCheckpointAndSaysSo) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    log::SetEcho(false);
+    auto store = KeyValueStore::Open(folder_);
+    for (int i = 0; i < 20; ++i) store->SetInt("kept" + std::to_string(i), i);
+    usleep(1'100'000);
+    store->SetInt("kept20", 20);  // a second after the first: copied into the main file
+    for (int i = 0; i < 5; ++i) store->SetInt("recent" + std::to_string(i), i);
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  GetParam().damage(fs::path(file().string() + "-wal"));
+
+  auto store = KeyValueStore::Open(folder_);
+  EXPECT_EQ(store->path(), file());
+  for (int i = 0; i <= 20; ++i) EXPECT_EQ(store->GetInt("kept" + std::to_string(i)), i) << i;
+  EXPECT_FALSE(store->HasKey("recent4"));
+  ASSERT_EQ(log::Lines().size(), 1u);
+  EXPECT_EQ(log::Lines()[0].level, LogLevel::Warning);
+  EXPECT_NE(log::Lines()[0].text.find(GetParam().warning), std::string::npos)
+      << log::Lines()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, WalDamageTest,
+    ::testing::Values(
+        WalDamageCase{"Deleted", [](const fs::path& wal) { fs::remove(wal); },
+                      "the write-ahead log \"player.db-wal\" is missing although writes were "
+                      "waiting in it; they are lost"},
+        WalDamageCase{"Truncated",
+                      [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) / 2); },
+                      "of the write-ahead log \"player.db-wal\" did not replay"}),
+    [](const ::testing::TestParamInfo<WalDamageCase>& param) {
+      return std::string(param.param.name);
+    });
+
+// A kill with the log intact: everything replays, and nothing is reported.
+TEST_F(KeyValueStoreTest, AnIntactLogAfterAKillReplaysWithoutAWord) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = KeyValueStore::Open(folder_);
+    for (int i = 0; i < 30; ++i) store->SetInt("k" + std::to_string(i), i);
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  auto store = KeyValueStore::Open(folder_);
+  EXPECT_EQ(store->GetInt("k29"), 29);
+  EXPECT_TRUE(log::Lines().empty());
+}
+
+// Runs `body` in a child process that file permissions apply to (root gives up its rights
+// and becomes nobody); the child's exit code, 0 when every check in it held.
+int RunUnprivileged(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  fs::perms folder;
+  fs::perms file;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnlyTest : public KeyValueStoreTest,
+                     public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// Progress that cannot be written is still read, the run goes on in memory, one line says
+// that nothing will be kept, and the file stays as it was.
+TEST_P(ReadOnlyTest, ProgressIsReadAndTheRunGoesOnInMemory) {
+  KeyValueStore::Open(folder_)->SetInt("user_coin", 77);  // closed cleanly: no -wal, no -shm
+  const std::string bytes = ReadBytes(file());
+  fs::permissions(file(), GetParam().file);
+  fs::permissions(folder_, GetParam().folder);
+  const int failed = RunUnprivileged([&] {
+    log::Clear();
+    auto store = KeyValueStore::Open(folder_);
+    if (store->GetInt("user_coin") != 77) return 1;
+    if (log::Lines().size() != 1 || !LogHasError("cannot be written (read-only); progress is "
+                                                 "read from it but nothing will be kept")) {
+      return 2;
+    }
+    if (!store->SetInt("user_coin", 80) || store->GetInt("user_coin") != 80) return 3;
+    store->Save();
+    return 0;
+  });
+  fs::permissions(folder_, fs::perms::owner_all);
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(ReadBytes(file()) == bytes) << "the file was changed";
+  EXPECT_EQ(KeyValueStore::Open(folder_)->GetInt("user_coin"), 77);
+}
+
+constexpr fs::perms kAllRead =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kAllReadWrite =
+    kAllRead | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+constexpr fs::perms kAllExec =
+    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyTest,
+    ::testing::Values(ReadOnlyCase{"ReadOnlyFile", kAllReadWrite | kAllExec, kAllRead},
+                      ReadOnlyCase{"ReadOnlyFolder", kAllRead | kAllExec, kAllReadWrite}),
+    [](const ::testing::TestParamInfo<ReadOnlyCase>& param) {
       return std::string(param.param.name);
     });
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <climits>
@@ -245,6 +246,29 @@ TEST_F(PlayerData, NumbersAtTheIntLimitsSaturateOrAreRefused) {
   EXPECT_EQ(data.GetChapterMaxLevel(INT_MAX), INT_MAX);
   EXPECT_EQ(data.GetChapterMaxLevel(INT_MIN), INT_MIN);
   EXPECT_EQ(data.GetChapterMaxLevel(2), 12);
+}
+
+// Another program holds the save's write lock: the game's values stay what the store has, so
+// no answer claims a change that is not on disk.
+TEST_F(PlayerData, AWriteThatDoesNotCommitLeavesMemoryAsTheStoreHasIt) {
+  UserDataManager& data = Booted();
+  data.AddCoins(123);
+  game->TakeMessages();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "player.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(data.AddCoins(5), 123);
+  data.SetMainLevelData(3, 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(data.userCoins, 123);
+  EXPECT_EQ(data.mainMaxLevel, 0);
+  EXPECT_TRUE(data.mainLevelData.empty());
+  EXPECT_TRUE(Coins(game->TakeMessages()).empty());  // no balance was announced
+
+  UserDataManager& later = Relaunch().data();
+  EXPECT_EQ(later.userCoins, 123);
+  EXPECT_EQ(later.mainMaxLevel, 0);
 }
 
 TEST_F(PlayerData, BuyingMarksOwnershipAndStoresIt) {

@@ -20,6 +20,7 @@ class KorvalixProcess {
   KorvalixProcess& operator=(const KorvalixProcess&) = delete;
 
   bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   /// Writes `line` and a newline, reads one answer line (10 s at most); null on failure.
   nlohmann::json Send(const std::string& line);
   /// Writes `line` and a newline without waiting for an answer.
