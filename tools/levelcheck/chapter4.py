@@ -10,7 +10,7 @@ from stagekit import Stage, main
 def stage31():
     """The obvious route misses a star: the goal is one turn away, the last star is behind
     the wall the ball starts against."""
-    s = Stage(31, frame=(7.6, 7.6))
+    s = Stage(31, frame=(7.6, 7.6), holes={"top": [(0.4, 2.6)], "right": [(0.2, 2.6)]})
     s.vbar(-1.2, -3.3, 1.4, "StartWall")
     s.hbar(-3.3, -2.0, -0.6, "PocketRoof")
     s.hbar(-0.9, 3.3, -1.2, "Floor")
@@ -25,14 +25,14 @@ def stage31():
 def stage32():
     """Portal, spring, portal: the first portal drops the ball onto the spring, which throws
     it into the second."""
-    s = Stage(32, frame=(8.4, 6.4))
+    s = Stage(32, frame=(8.4, 6.4), holes={"bottom": [(1.6, 3.7)]})
     s.vbar(-1.3, -2.9, 2.9, "WallLeft")
-    s.vbar(1.3, -2.9, 1.0, "WallRight")
-    s.portals((-2.5, -2.2), (0.0, 2.2), "PortalA")
+    s.vbar(1.3, -2.9, 2.9, "WallRight")
+    s.portals((-2.0, 2.2), (0.0, 2.2), "PortalA")
     s.spring(0.0, -2.55, force=420)
-    s.portals((0.0, 0.0), (2.5, 2.2), "PortalB")
-    s.goal(2.5, -2.5)
-    s.ball(-2.5, 2.2)
+    s.portals((0.6, -0.6), (2.5, 2.2), "PortalB")
+    s.goal(3.5, -0.8, 90)
+    s.ball(-3.2, -2.4)
     s.star(-2.5, 0.0)
     s.star(-0.8, 1.0)
     s.star(2.5, 0.5)
@@ -42,7 +42,7 @@ def stage32():
 def stage33():
     """Fan, portal, fan: the first updraft lifts the ball into the portal, the second carries
     it from the exit up to the goal's shelf."""
-    s = Stage(33, frame=(6.8, 8.0))
+    s = Stage(33, frame=(6.8, 8.0), holes={"top": [(0.6, 2.9)]})
     s.vbar(0.0, -3.5, 1.8, "Divider")
     s.fan(-1.7, -3.0, 4.0, 2.2, width=1.2)
     s.portals((-1.7, 2.2), (1.7, -1.3))
@@ -76,7 +76,7 @@ def stage34():
 def stage35():
     """The obvious route misses a star: the lift takes the ball straight to the goal, the last
     star waits on the crumbling ledge across the gap."""
-    s = Stage(35, frame=(7.0, 7.6))
+    s = Stage(35, frame=(7.0, 7.6), holes={"left": [(-2.0, 0.2)], "right": [(-2.2, 0.6)]})
     s.hbar(-3.3, -0.9, -3.05, "FloorLeft")
     s.hbar(0.9, 3.3, -3.05, "FloorRight")
     s.lift(0, -3.3, 0.35, 4.6, [1.0, 1.0])
@@ -93,7 +93,7 @@ def stage35():
 def stage36():
     """A spring into a swing over the open floor: the throw must meet the seat, not the
     hole."""
-    s = Stage(36, frame=(8.0, 7.2), holes={"bottom": [(-1.0, 2.4)]})
+    s = Stage(36, frame=(8.0, 7.2), holes={"bottom": [(-1.2, 3.7)], "right": [(-3.6, -0.6)]})
     s.hbar(-3.5, -1.2, -1.0, "LedgeLeft")
     s.spring(-2.2, -0.85, force=360)
     s.swing(0.8, 3.1, 2.6, 40, 1.0)
@@ -108,15 +108,15 @@ def stage36():
 
 def stage37():
     """Three portals in a chain through sealed rooms; the last room's star is off the chain."""
-    s = Stage(37, frame=(8.4, 6.4))
+    s = Stage(37, frame=(8.4, 6.4), holes={"left": [(-1.8, 1.4)]})
     s.vbar(-1.2, -2.9, 2.9, "WallA")
     s.vbar(1.2, -2.9, 2.9, "WallB")
     s.hbar(2.1, 3.7, 0.0, "RoomFloor")
-    s.portals((-2.4, -2.3), (0.0, 2.2), "PortalA")
-    s.portals((0.0, -2.3), (2.4, 2.2), "PortalB")
+    s.portals((-2.4, 2.2), (0.0, 2.2), "PortalA")
+    s.portals((-0.45, -0.6), (2.4, 2.2), "PortalB")
     s.goal(2.4, -2.55)
     s.hbar(2.9, 3.7, -1.4, "NookShelf")
-    s.ball(-2.4, 2.2)
+    s.ball(-2.4, -2.4)
     s.star(-2.4, 0.0)
     s.star(0.0, 0.0)
     s.star(3.3, -0.9)
@@ -126,7 +126,7 @@ def stage37():
 def stage38():
     """The obvious route misses a star: drop through the falling floor and the goal is right
     there; the third star needs the fan first."""
-    s = Stage(38, frame=(6.8, 8.0))
+    s = Stage(38, frame=(6.8, 8.0), holes={"left": [(-1.0, 3.2)], "right": [(-3.5, 0.4)]})
     s.hbar(-2.9, -0.6, 0.8, "ShelfLeft")
     s.crumble(0.7, 0.8, delay=0.5, length=2.0)
     s.hbar(2.0, 2.9, 0.8, "ShelfRight")
@@ -142,17 +142,18 @@ def stage38():
 
 def stage39():
     """A turnstile, a lift and portals: a long route with a timed door at each end."""
-    s = Stage(39, frame=(7.6, 7.6))
+    s = Stage(39, frame=(7.6, 7.6), holes={"right": [(-2.0, 2.0)]})
     s.vbar(-1.3, -3.3, -1.0, "WallLow")
     s.vbar(-1.3, 1.2, 3.3, "WallHigh")
     s.spinner(-1.3, 0.1, speed=0.9, arms=2, length=2.0)
     s.hbar(-1.1, 0.9, -3.05, "FloorMiddle")
     s.lift(1.9, -3.3, 0.35, 4.4, [1.0, 1.0])
     s.hbar(-1.1, 0.6, 1.4, "Ledge")
-    s.portals((0.0, 1.9), (-2.6, -2.6))
-    s.goal(-2.6, 2.85, 180)
+    s.hbar(-3.3, -1.3, 1.2, "GoalRoomFloor")
+    s.portals((0.0, 1.9), (-2.7, 2.6))
+    s.goal(-2.0, 1.65)
     s.ball(-2.6, -1.0)
-    s.star(-2.6, 1.4)
+    s.star(-2.6, 0.4)
     s.star(0.0, -2.4)
     s.star(1.9, 2.9)
     return s
@@ -161,7 +162,7 @@ def stage39():
 def stage40():
     """Everything at once: a spring, a fan and two portals in a chain, with the open floor
     waiting for a careless turn."""
-    s = Stage(40, frame=(8.4, 6.4), holes={"bottom": [(-0.6, 0.6)]})
+    s = Stage(40, frame=(8.4, 6.4), holes={"bottom": [(-1.1, 1.1)], "left": [(-0.8, 1.2)]})
     s.vbar(-1.4, -2.9, 1.4, "WallLeft")
     s.vbar(1.4, -1.4, 2.9, "WallRight")
     s.spring(-2.6, -2.55, force=400)
