@@ -4,6 +4,8 @@
 //   korvalix-levelcheck verify [STAGES]   replays every stored solution, expecting the same win
 //   korvalix-levelcheck shots [STAGES]    contact sheets: each stage at twelve angles, and
 //                                         twelve moments of its stored solution
+//   korvalix-levelcheck odds [STAGES]     how many random plays win each stage, and with how
+//                                         many stars
 //
 // STAGES: "3", "1-10" or "1,4,7"; by default every stage in the content folder. One line per
 // stage; the exit code is non-zero when a stage cannot be won with three stars.
@@ -22,6 +24,7 @@
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "game/stage/stage_manager.h"
+#include "tools/levelcheck/odds.h"
 #include "tools/levelcheck/search.h"
 #include "tools/levelcheck/shots.h"
 
@@ -74,9 +77,10 @@ void PrintLine(int stage, const char* outcome, const RunState& s, long simulated
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: korvalix-levelcheck search|verify|shots [STAGES] [--content DIR]\n"
+               "usage: korvalix-levelcheck search|verify|shots|odds [STAGES] [--content DIR]\n"
                "                           [--solutions DIR] [--beam K] [--step-frames F]\n"
-               "                           [--jobs J] [--max-seconds S] [--verbose] [--out DIR]\n");
+               "                           [--jobs J] [--max-seconds S] [--verbose] [--out DIR]\n"
+               "                           [--plays N]\n");
   return 2;
 }
 
@@ -85,11 +89,12 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view mode = argv[1];
-  if (mode != "search" && mode != "verify" && mode != "shots") return Usage();
+  if (mode != "search" && mode != "verify" && mode != "shots" && mode != "odds") return Usage();
   fs::path content = KX_DEFAULT_CONTENT_DIR;
   fs::path solutions = KX_DEFAULT_SOLUTIONS_DIR;
   fs::path shotsDir = fs::temp_directory_path() / "korvalix-levelcheck-shots";
   SearchOptions options;
+  int plays = 200;
   std::vector<int> stages;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -110,6 +115,8 @@ int main(int argc, char** argv) {
       int s = 0;
       if (!ParseInt(value(), s) || s < 1) return Usage();
       options.maxSeconds = s;
+    } else if (arg == "--plays") {
+      if (!ParseInt(value(), plays) || plays < 1) return Usage();
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (!ParseStages(arg, stages)) {
@@ -136,7 +143,23 @@ int main(int argc, char** argv) {
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const fs::path file = Replay::FileFor(solutions, stage);
-    if (mode == "shots") {
+    if (mode == "odds") {
+      Odds odds;
+      if (!PlayAtRandom(paths, stage, plays, options.jobs, options.maxSeconds, options.frameDt,
+                        odds)) {
+        std::printf("stage %2d  cannot be loaded\n", stage);
+        ++failures;
+        continue;
+      }
+      const double wall = seconds();
+      std::printf(
+          "stage %2d  won %3d of %d  with 0/1/2/3 stars %d/%d/%d/%d  frames %9ld  wall %6.2f s"
+          "  (%.0fx)\n",
+          stage, odds.won, odds.plays, odds.wonWithStars[0], odds.wonWithStars[1],
+          odds.wonWithStars[2], odds.wonWithStars[3], odds.framesSimulated, wall,
+          wall > 0 ? odds.framesSimulated * static_cast<double>(options.frameDt) / wall : 0.0);
+      std::fflush(stdout);
+    } else if (mode == "shots") {
       fs::create_directories(shotsDir);
       char name[32];
       std::snprintf(name, sizeof name, "Level_%02d", stage);

@@ -84,11 +84,6 @@ bool MemorySnapshots::Capture(int slots) {
     if (!end) break;
     line = end + 1;
   }
-  pagemapFd_ = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-  if (pagemapFd_ < 0) {
-    std::fprintf(stderr, "korvalix-levelcheck: cannot read this process's page map\n");
-    return false;
-  }
   std::size_t widest = 0;
   for (int i = 0; i < regionCount_; ++i) widest = std::max(widest, regions_[i].pages);
   mappedBytes_[0] = widest * sizeof(std::uint64_t);
@@ -99,7 +94,11 @@ bool MemorySnapshots::Capture(int slots) {
   baseOffset_ = static_cast<std::int64_t*>(MapBytes(mappedBytes_[1], false));
   present_ = static_cast<std::uint32_t*>(MapBytes(mappedBytes_[2], false));
   inSlot_ = static_cast<std::uint32_t*>(MapBytes(mappedBytes_[3], false));
-  if (!pagemap_ || !baseOffset_ || !present_ || !inSlot_ || !ReadPresent()) return false;
+  if (!pagemap_ || !baseOffset_ || !present_ || !inSlot_) return false;
+  if (!ReadPresent()) {
+    std::fprintf(stderr, "korvalix-levelcheck: cannot read this process's page map\n");
+    return false;
+  }
   // What the pages hold now: the base every snapshot differs from.
   for (std::size_t i = 0; i < pageCount_; ++i) baseOffset_[i] = -1;
   for (std::size_t i = 0; i < presentCount_; ++i)
@@ -115,6 +114,7 @@ bool MemorySnapshots::Capture(int slots) {
                slotCapacity_ * kPage;
   slotCount_ = slots;
   mappedBytes_[5] = slotBytes_ * static_cast<std::size_t>(slots);
+  if (slots == 0) return true;  // only the base, to go back to
   slots_ = static_cast<unsigned char*>(MapBytes(mappedBytes_[5], true));
   if (!slots_) {
     std::fprintf(stderr, "korvalix-levelcheck: cannot reserve %d snapshots\n", slots);
@@ -159,6 +159,13 @@ bool MemorySnapshots::ReadPresent() {
   if (reinterpret_cast<std::uintptr_t>(sbrk(0)) != heapEnd_) {
     std::fprintf(stderr, "korvalix-levelcheck: the heap grew past its snapshot room\n");
     return false;
+  }
+  // The page map belongs to the process that opened it: a forked worker opens its own.
+  if (pagemapOwner_ != getpid()) {
+    if (pagemapFd_ >= 0) close(pagemapFd_);
+    pagemapFd_ = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    pagemapOwner_ = getpid();
+    if (pagemapFd_ < 0) return false;
   }
   presentCount_ = 0;
   for (int i = 0; i < regionCount_; ++i) {

@@ -67,4 +67,5 @@ class MemorySnapshots {
   int slotCount_ = 0;
   std::size_t mappedBytes_[6] = {};
   int pagemapFd_ = -1;
+  int pagemapOwner_ = -1;  // the process whose page map pagemapFd_ reads
 };

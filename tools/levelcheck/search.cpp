@@ -1,10 +1,5 @@
 #include "tools/levelcheck/search.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,13 +11,12 @@
 #include <vector>
 
 #include "tools/levelcheck/memory_snapshot.h"
+#include "tools/levelcheck/worker_pool.h"
 
 namespace {
 
 constexpr Hold kHolds[] = {Hold::Left, Hold::Right, Hold::None};
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-static_assert(std::is_trivially_copyable_v<RunState>, "a play's state goes through a pipe");
 
 /// A worker's task: put back the snapshot `from` (-1: the stage as loaded), play each hold
 /// for one step from there, and store the three states in `to`.
@@ -34,143 +28,6 @@ struct Job {
 struct JobResult {
   RunState states[3];
   bool stored = false;
-};
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-/// Worker processes, forked once when the stage is loaded, that play steps from stored
-/// snapshots. The snapshots are in memory they all share, so any worker can extend any
-/// candidate.
-class Workers {
- public:
-  Workers(StageRun& run, MemorySnapshots& snapshots, int jobs, int stepFrames) {
-    std::fflush(nullptr);
-    for (int i = 0; i < std::max(1, jobs); ++i) {
-      int toWorker[2], fromWorker[2];
-      if (pipe2(toWorker, O_CLOEXEC) != 0) break;
-      if (pipe2(fromWorker, O_CLOEXEC) != 0) {
-        close(toWorker[0]);
-        close(toWorker[1]);
-        break;
-      }
-      const pid_t pid = fork();
-      if (pid == 0) {
-        close(toWorker[1]);
-        close(fromWorker[0]);
-        for (const Worker& w : workers_) {
-          close(w.send);
-          close(w.receive);
-        }
-        Serve(run, snapshots, stepFrames, toWorker[0], fromWorker[1]);
-      }
-      close(toWorker[0]);
-      close(fromWorker[1]);
-      if (pid < 0) {
-        close(toWorker[1]);
-        close(fromWorker[0]);
-        break;
-      }
-      workers_.push_back({pid, toWorker[1], fromWorker[0]});
-    }
-  }
-
-  ~Workers() {
-    for (const Worker& w : workers_) {
-      close(w.send);  // the worker reads the end and leaves
-      close(w.receive);
-      waitpid(w.pid, nullptr, 0);
-    }
-  }
-
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-
-  bool ok() const { return !workers_.empty(); }
-
-  /// Runs every job, as many at once as there are workers; a job that failed comes back
-  /// with `stored` false.
-  std::vector<JobResult> RunAll(const std::vector<Job>& jobs) {
-    std::vector<JobResult> results(jobs.size());
-    std::vector<std::size_t> busy(workers_.size(), kIdle);
-    std::size_t next = 0;
-    std::size_t running = 0;
-    while (next < jobs.size() || running > 0) {
-      for (std::size_t w = 0; w < workers_.size() && next < jobs.size(); ++w) {
-        if (busy[w] != kIdle) continue;
-        if (WriteAll(workers_[w].send, &jobs[next], sizeof(Job))) {
-          busy[w] = next;
-          ++running;
-        }
-        ++next;
-      }
-      std::vector<pollfd> waiting;
-      for (std::size_t w = 0; w < workers_.size(); ++w) {
-        if (busy[w] != kIdle) waiting.push_back({workers_[w].receive, POLLIN, 0});
-      }
-      if (waiting.empty()) break;  // every worker is gone
-      if (poll(waiting.data(), waiting.size(), -1) < 0) continue;
-      for (std::size_t w = 0; w < workers_.size(); ++w) {
-        if (busy[w] == kIdle) continue;
-        pollfd ready{workers_[w].receive, POLLIN, 0};
-        if (poll(&ready, 1, 0) != 1) continue;
-        JobResult r;
-        if (ReadAll(workers_[w].receive, &r, sizeof r)) results[busy[w]] = r;
-        busy[w] = kIdle;
-        --running;
-      }
-    }
-    return results;
-  }
-
- private:
-  static constexpr std::size_t kIdle = static_cast<std::size_t>(-1);
-
-  struct Worker {
-    pid_t pid;
-    int send;
-    int receive;
-  };
-
-  /// In a worker. Everything it keeps between jobs is on its stack: the heap and the globals
-  /// go back to a snapshot with every job.
-  [[noreturn]] static void Serve(StageRun& run, MemorySnapshots& snapshots, int stepFrames,
-                                 int receive, int send) {
-    Job job;
-    while (ReadAll(receive, &job, sizeof job)) {
-      JobResult result;
-      result.stored = true;
-      for (int i = 0; i < 3 && result.stored; ++i) {
-        result.stored = snapshots.Restore(job.from);
-        run.Step(kHolds[i], stepFrames);
-        result.states[i] = run.State();
-        result.stored = result.stored && snapshots.Store(job.to[i]);
-      }
-      if (!WriteAll(send, &result, sizeof result)) break;
-    }
-    _exit(0);
-  }
-
-  std::vector<Worker> workers_;
 };
 
 struct Scorer {
@@ -237,7 +94,19 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
   const int slotCount = 4 * options.beam;
   MemorySnapshots snapshots;
   if (!snapshots.Capture(slotCount)) return std::nullopt;
-  Workers workers(*base, snapshots, options.jobs, options.stepFrames);
+  // Runs in the workers: everything it uses is on this stack or was there at the capture.
+  auto extend = [&run = *base, &snapshots, stepFrames = options.stepFrames](const Job& job) {
+    JobResult result;
+    result.stored = true;
+    for (int i = 0; i < 3 && result.stored; ++i) {
+      result.stored = snapshots.Restore(job.from);
+      run.Step(kHolds[i], stepFrames);
+      result.states[i] = run.State();
+      result.stored = result.stored && snapshots.Store(job.to[i]);
+    }
+    return result;
+  };
+  WorkerPool<Job, JobResult> workers(std::max(1, options.jobs), extend);
   if (!workers.ok()) return std::nullopt;
   std::vector<int> freeSlots;
   for (int i = slotCount - 1; i >= 0; --i) freeSlots.push_back(i);
@@ -261,7 +130,8 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
       }
       jobs.push_back(job);
     }
-    const std::vector<JobResult> results = workers.RunAll(jobs);
+    std::vector<bool> done;
+    const std::vector<JobResult> results = workers.RunAll(jobs, done);
     for (const Candidate& parent : beam) {
       if (parent.slot >= 0) freeSlots.push_back(parent.slot);
     }
@@ -270,8 +140,8 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
       for (int h = 0; h < 3; ++h) {
         const RunState& s = results[i].states[h];
         const int slot = jobs[i].to[h];
-        framesSimulated += s.frames - beam[i].state.frames;
-        const double value = results[i].stored ? score(s) : -kInf;
+        if (done[i]) framesSimulated += s.frames - beam[i].state.frames;
+        const double value = done[i] && results[i].stored ? score(s) : -kInf;
         if (value == kInf) {
           Replay r;
           r.stage = stage;
