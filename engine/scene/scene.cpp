@@ -67,11 +67,13 @@ void Scene::FinishBuild(GameObject& root) {
 void Scene::Attach(Transform& t) {
   auto& list = t.parent_ ? t.parent_->children_ : roots_;
   list.push_back(&t);
+  ++hierarchyRevision_;
 }
 
 void Scene::Detach(Transform& t) {
   auto& list = t.parent_ ? t.parent_->children_ : roots_;
   std::erase(list, &t);
+  ++hierarchyRevision_;
 }
 
 void Scene::Register(Component& c) {

@@ -61,6 +61,9 @@ class Scene {
   }
 
   const std::vector<Transform*>& rootTransforms() const { return roots_; }
+  /// Changes whenever an object is re-parented, destroyed or (de)activated; caches of what
+  /// depends on the hierarchy compare against it.
+  std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
   /// A live object by scene path: names from a root, "/" between.
   GameObject* Find(std::string_view path) const;
   /// The scene path of a live object.
@@ -143,6 +146,7 @@ class Scene {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> building_;
   std::uint64_t nextSequence_ = 0;
+  std::uint64_t hierarchyRevision_ = 1;
 
   Time time_;
   double accumulator_ = 0;

@@ -118,6 +118,27 @@ TEST_F(Lifecycle, SetActiveRunsTheHooksOfTheSubtree) {
   EXPECT_EQ(Journal(), (Lines{"c.deactivate", "p.deactivate", "g.deactivate"}));
 }
 
+// The state is cached per object; every change above an object must reach it.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryChangeAboveTheObject) {
+  kx::GameObject& root = scene.CreateObject("root");
+  kx::GameObject& mid = scene.CreateObject("mid", &root.transform());
+  kx::GameObject& leaf = scene.CreateObject("leaf", &mid.transform());
+  kx::GameObject& off = scene.CreateObject("off");
+  off.SetActive(false);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  root.SetActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  root.SetActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.transform().SetParent(&off.transform());
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  mid.transform().SetParent(nullptr);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  scene.Destroy(mid);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_TRUE(root.activeInHierarchy());
+}
+
 TEST_F(Lifecycle, ComponentThatDeactivatesItsObjectKeepsTheOthersInactive) {
   kx::GameObject& o = scene.CreateObject("o");
   o.SetActive(false);
