@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/template.h"
+#include "engine/scene/component_registry.h"
 #include "tests/engine/scene/probe.h"
 
 namespace kxtest {
@@ -89,6 +90,16 @@ TEST_F(Lifecycle, InstantiationRunsCreateParentFirstWithEveryFieldSet) {
   EXPECT_EQ(Journal(), (Lines{"root.create:Grand", "root.activate", "child.create:Root",
                               "child.activate", "grand.create:Child", "grand.activate"}));
 }
+
+// The phases visit only the classes with a hook of their own; the check must see overrides
+// through any class in between.
+struct OnlyTicks : kx::Component {
+  void OnTick() override {}
+};
+struct TicksByInheritance : OnlyTicks {};
+static_assert(kx::kKeepsBasePhysicsStep<OnlyTicks> && !kx::kKeepsBaseTick<OnlyTicks>);
+static_assert(!kx::kKeepsBaseTick<TicksByInheritance>);
+static_assert(kx::kKeepsBaseTick<kx::Component> && !kx::kKeepsBasePhysicsStep<Probe>);
 
 TEST_F(Lifecycle, SetActiveRunsTheHooksOfTheSubtree) {
   Probe& p = AddProbe(scene, "p");
