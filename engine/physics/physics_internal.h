@@ -32,6 +32,9 @@ struct BodyRecord {
   bool propsDirty = true;
   bool massDirty = true;
 
+  // The inverse of the body's rigid world pose, taken once per sync for all its colliders.
+  Affine2 worldToBody;
+
   // What was last applied to Box2D.
   Constraints2D appliedConstraints = Constraints2D::None;
   b2Joint* joint = nullptr;
@@ -70,7 +73,12 @@ struct BodyRecord {
 struct ColliderRecord {
   Collider2D* owner = nullptr;
   std::uint64_t seq = 0;
-  BodyRecord* body = nullptr;   // the Rigidbody2D it belongs to, if any
+  BodyRecord* body = nullptr;  // the Rigidbody2D it belongs to, if any
+  // The nearest body up the parents, as found at these revisions of the hierarchy and of the
+  // world's set of bodies.
+  BodyRecord* binding = nullptr;
+  std::uint64_t bindingHierarchy = 0;
+  std::uint64_t bindingBodies = 0;
   b2Body* ownStatic = nullptr;  // the static body of a collider with no Rigidbody2D
   std::vector<b2Fixture*> fixtures;
   bool dirty = true;
@@ -128,7 +136,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
   void BuildFixtures(detail::ColliderRecord& rec, b2Body* host, const Affine2& relative);
   void ApplyMaterial(detail::ColliderRecord& rec, bool resetContacts);
   const PhysicsMaterial2D& EffectiveMaterial(const detail::ColliderRecord& rec) const;
-  detail::BodyRecord* ResolveBody(const Collider2D& c) const;
+  detail::BodyRecord* ResolveBody(detail::ColliderRecord& rec) const;
   void ForgetPairsOf(const detail::ColliderRecord& rec);
 
   PhysicsWorld& outer;
@@ -137,6 +145,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
   std::uint64_t nextSeq = 1;
+  std::uint64_t bodiesRevision = 1;  // changes when a body record is added or removed
   std::map<std::pair<std::uint64_t, std::uint64_t>, detail::PairState> pairs;
   bool dispatching = false;
   bool structural = false;  // something changed that may need new contacts found

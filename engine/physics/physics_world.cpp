@@ -177,6 +177,7 @@ BodyRecord* PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
   rec->owner = &rb;
   rec->seq = nextSeq++;
   bodies.push_back(std::move(rec));
+  ++bodiesRevision;
   return bodies.back().get();
 }
 
@@ -372,11 +373,19 @@ void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec) {
   b->SetMassData(&md);
 }
 
-BodyRecord* PhysicsWorld::Impl::ResolveBody(const Collider2D& c) const {
-  for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    if (Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>()) return rb->record_;
+BodyRecord* PhysicsWorld::Impl::ResolveBody(ColliderRecord& rec) const {
+  const std::uint64_t hierarchy = outer.scene_.hierarchyRevision();
+  if (rec.bindingHierarchy == hierarchy && rec.bindingBodies == bodiesRevision) return rec.binding;
+  rec.binding = nullptr;
+  for (const Transform* t = &rec.owner->transform(); t; t = t->parent()) {
+    if (Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>()) {
+      rec.binding = rb->record_;
+      break;
+    }
   }
-  return nullptr;
+  rec.bindingHierarchy = hierarchy;
+  rec.bindingBodies = bodiesRevision;
+  return rec.binding;
 }
 
 const PhysicsMaterial2D& PhysicsWorld::Impl::EffectiveMaterial(const ColliderRecord& rec) const {
@@ -486,7 +495,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
   BodyRecord* body = nullptr;
   bool want = col.isActiveAndEnabled();
   if (want) {
-    body = ResolveBody(col);
+    body = ResolveBody(rec);
     if (body && !body->body) want = false;  // its body is not in the world (inactive)
   }
   if (!want) {
@@ -504,7 +513,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
       DestroyFixtures(rec);
       structural = true;
     }
-    relative = RigidPose(body->owner->transform()).Inverse() * col.transform().localToWorld();
+    relative = body->worldToBody * col.transform().localToWorld();
     host = body->body;
   } else {
     if (rec.body) {  // it used to belong to a body
@@ -556,6 +565,7 @@ void PhysicsWorld::Impl::Sync() {
     if (rec->owner) rec->owner->record_ = nullptr;
     rec->owner = nullptr;
     structural = true;
+    ++bodiesRevision;
   }
   std::erase_if(bodies, [](const auto& rec) { return rec->owner == nullptr; });
   // 2. Colliders whose component is gone.
@@ -586,6 +596,7 @@ void PhysicsWorld::Impl::Sync() {
       structural = true;
     }
     if (rec->propsDirty) ApplyProps(*rec);
+    rec->worldToBody = RigidPose(rb.transform()).Inverse();
   }
   // 4. Colliders: attach to their body, rebuild changed shapes, refresh materials.
   for (auto& rec : colliders) SyncCollider(*rec);

@@ -7,12 +7,25 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 namespace kx {
 
 class Component;
+
+/// Whether T leaves the physics-step or the frame-tick hook as the base class has it (empty):
+/// the scene then leaves its components out of that phase. An override the check cannot see
+/// (one that is not public) counts as an override.
+template <class T>
+constexpr bool kKeepsBasePhysicsStep = requires {
+  requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+};
+template <class T>
+constexpr bool kKeepsBaseTick = requires {
+  requires std::is_same_v<decltype(&T::OnTick), void (Component::*)()>;
+};
 
 class ComponentRegistry {
  public:
@@ -22,17 +35,19 @@ class ComponentRegistry {
     std::function<std::unique_ptr<Component>()> make;
     /// The service's registered instance (for singletons), or the first active one.
     std::function<Component*()> instance;
+    /// The class has its own physics-step or frame-tick hook.
+    bool physicsStep = true;
+    bool tick = true;
   };
 
   template <class T>
   static void Add(std::string name) {
-    Add(Entry{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
-              nullptr});
+    AddWithInstance<T>(std::move(name), nullptr);
   }
   template <class T>
   static void AddWithInstance(std::string name, std::function<Component*()> instance) {
     Add(Entry{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
-              std::move(instance)});
+              std::move(instance), !kKeepsBasePhysicsStep<T>, !kKeepsBaseTick<T>});
   }
   static void Add(Entry entry);
 

@@ -16,15 +16,19 @@ void GameObject::SetLayer(int layer) {
 
 bool GameObject::activeInHierarchy() const {
   if (!alive()) return false;
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->gameObject().activeSelf_) return false;
+  const std::uint64_t revision = scene_.hierarchyRevision_;
+  if (activeRevision_ != revision) {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+    activeRevision_ = revision;
   }
-  return true;
+  return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  ++scene_.hierarchyRevision_;
   HierarchyActiveChanged();
 }
 

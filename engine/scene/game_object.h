@@ -2,6 +2,7 @@
 // A scene object: a name, a layer, an active flag, a transform and its components. Objects
 // are made and owned by their `Scene`; game code holds them through `Handle<GameObject>`.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ class GameObject : public Living {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  /// Active itself and every parent active; false once destroyed.
+  /// Active itself and every parent active; false once destroyed. Cached until the hierarchy
+  /// changes.
   bool activeInHierarchy() const;
   /// Runs activation or deactivation hooks of the subtree at once, parents first.
   void SetActive(bool active);
@@ -108,6 +110,9 @@ class GameObject : public Living {
   std::string name_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  // activeInHierarchy as of the scene's hierarchy revision `activeRevision_` (0: never asked).
+  mutable bool activeInHierarchy_ = false;
+  mutable std::uint64_t activeRevision_ = 0;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };

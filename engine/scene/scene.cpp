@@ -67,21 +67,31 @@ void Scene::FinishBuild(GameObject& root) {
 void Scene::Attach(Transform& t) {
   auto& list = t.parent_ ? t.parent_->children_ : roots_;
   list.push_back(&t);
+  ++hierarchyRevision_;
 }
 
 void Scene::Detach(Transform& t) {
   auto& list = t.parent_ ? t.parent_->children_ : roots_;
   std::erase(list, &t);
+  ++hierarchyRevision_;
 }
 
 void Scene::Register(Component& c) {
   c.sequence_ = nextSequence_++;
   const int order = c.ExecutionOrder();
-  auto at = std::upper_bound(ordered_.begin(), ordered_.end(), &c,
-                             [order](const Component* /*lhs*/, const Component* rhs) {
-                               return order < rhs->ExecutionOrder();
-                             });
-  ordered_.insert(at, &c);
+  auto insert = [&](std::vector<Component*>& list) {
+    auto at = std::upper_bound(list.begin(), list.end(), &c,
+                               [order](const Component* /*lhs*/, const Component* rhs) {
+                                 return order < rhs->ExecutionOrder();
+                               });
+    list.insert(at, &c);
+  };
+  insert(ordered_);
+  insert(unstarted_);
+  // Classes not registered (made in code only) take part in every phase.
+  const ComponentRegistry::Entry* entry = ComponentRegistry::Find(std::type_index(typeid(c)));
+  if (!entry || entry->physicsStep) insert(stepped_);
+  if (!entry || entry->tick) insert(ticked_);
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -137,10 +147,13 @@ void Scene::RunFrame(float dt) {
   for (auto& s : systems_) s->BeginFrame(dt);
 
   // 2. First ticks of components that have not had one.
-  for (Component* c : Snapshot()) {
-    if (c->started_ || !c->created_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
-    c->OnFirstTick();
+  if (!unstarted_.empty()) {
+    for (Component* c : Snapshot(unstarted_)) {
+      if (c->started_ || !c->created_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->OnFirstTick();
+    }
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
   }
   FlushDestroyed();
 
@@ -155,7 +168,7 @@ void Scene::RunFrame(float dt) {
   if (steps == maxStepsPerFrame_) accumulator_ = std::min<double>(accumulator_, Time::kFixedStep);
 
   // 4. Frame ticks.
-  for (Component* c : Snapshot()) {
+  for (Component* c : Snapshot(ticked_)) {
     if (c->started_ && c->isActiveAndEnabled()) c->OnTick();
   }
 
@@ -172,7 +185,7 @@ void Scene::RunFrame(float dt) {
 void Scene::PhysicsStep() {
   time_.stepCount++;
   time_.fixedTime += Time::kFixedStep;
-  for (Component* c : Snapshot()) {
+  for (Component* c : Snapshot(stepped_)) {
     if (c->started_ && c->isActiveAndEnabled()) c->OnPhysicsStep();
   }
   // The physics world steps and dispatches its contact and trigger callbacks here.
@@ -214,7 +227,11 @@ void Scene::Free(GameObject& root) {
     doomed.insert(o);
     for (Transform* child : o->transform_.children_) stack.push_back(&child->gameObject());
   }
-  std::erase_if(ordered_, [&](Component* c) { return doomed.count(&c->gameObject()) > 0; });
+  auto gone = [&](Component* c) { return doomed.count(&c->gameObject()) > 0; };
+  std::erase_if(ordered_, gone);
+  std::erase_if(unstarted_, gone);
+  std::erase_if(stepped_, gone);
+  std::erase_if(ticked_, gone);
   std::erase_if(building_, [&](GameObject* o) { return doomed.count(o) > 0; });
   std::erase_if(objects_,
                 [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });

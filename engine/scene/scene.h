@@ -61,6 +61,9 @@ class Scene {
   }
 
   const std::vector<Transform*>& rootTransforms() const { return roots_; }
+  /// Changes whenever an object is re-parented, destroyed or (de)activated; caches of what
+  /// depends on the hierarchy compare against it.
+  std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
   /// A live object by scene path: names from a root, "/" between.
   GameObject* Find(std::string_view path) const;
   /// The scene path of a live object.
@@ -129,20 +132,27 @@ class Scene {
   void FlushDestroyed();
   void RunDestroyHooks(GameObject& object);
   void Free(GameObject& root);
-  /// A copy of the ordered components to walk while hooks add or destroy some. The buffer
-  /// is reused, so a frame allocates nothing here; the walks never nest.
-  const std::vector<Component*>& Snapshot() {
-    snapshot_ = ordered_;
+  /// A copy of a phase's list to walk while hooks add or destroy components. The buffer is
+  /// reused, so a frame allocates nothing here; the walks never nest.
+  const std::vector<Component*>& Snapshot(const std::vector<Component*>& list) {
+    snapshot_ = list;
     return snapshot_;
   }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> ordered_;  // by (ExecutionOrder, creation)
+  // Every component by (ExecutionOrder, creation), and in the same order those each phase
+  // calls: not started yet, with a physics-step hook of their own, with a frame tick of their
+  // own. Most components have neither hook, and the phases need not visit them.
+  std::vector<Component*> ordered_;
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> stepped_;
+  std::vector<Component*> ticked_;
   std::vector<Component*> snapshot_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> building_;
   std::uint64_t nextSequence_ = 0;
+  std::uint64_t hierarchyRevision_ = 1;
 
   Time time_;
   double accumulator_ = 0;

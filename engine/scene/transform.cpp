@@ -47,23 +47,25 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0
 
 const Transform::WorldCache& Transform::World() const {
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+  const std::uint64_t upVersion = up ? up->version : 0;
   WorldCache& c = cache_;
-  if (c.valid && c.parentVersion == (up ? up->version : 0) &&
-      SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
-      SameBits(c.localScale, localScale)) {
-    return c;
+  const bool sameLocal = c.valid && SameBits(c.localPosition, localPosition) &&
+                         SameBits(c.localRotation, localRotation) &&
+                         SameBits(c.localScale, localScale);
+  if (sameLocal && c.parentVersion == upVersion) return c;
+  if (!sameLocal) {  // only a parent's move needs no trigonometry
+    c.local = Affine2::Compose(localPosition, localRotation, localScale);
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
   }
   // The same arithmetic, in the same order, as composing the chain afresh from the root.
-  const Affine2 local = Affine2::Compose(localPosition, localRotation, localScale);
-  c.world = up ? up->world * local : local;
+  c.world = up ? up->world * c.local : c.local;
   c.rotation = up ? up->rotation + localRotation : localRotation;
   c.lossyScale = up ? Vec3{up->lossyScale.x * localScale.x, up->lossyScale.y * localScale.y,
                            up->lossyScale.z * localScale.z}
                     : localScale;
-  c.localPosition = localPosition;
-  c.localRotation = localRotation;
-  c.localScale = localScale;
-  c.parentVersion = up ? up->version : 0;
+  c.parentVersion = upVersion;
   ++c.version;
   c.valid = true;
   return c;

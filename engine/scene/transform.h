@@ -77,6 +77,7 @@ class Transform {
     Vec3 localPosition;               // the local values they were computed from
     float localRotation = 0;
     Vec3 localScale;
+    Affine2 local;
     Affine2 world;
     float rotation = 0;
     Vec3 lossyScale;

@@ -71,6 +71,29 @@ TEST_F(PhysicsTest, ColliderBelongsToTheNearestBodyUpItsParents) {
   EXPECT_EQ(world.fixtureCount(), 3);
 }
 
+// The world keeps each collider's body; re-parenting and new bodies must still move it.
+TEST_F(PhysicsTest, AColliderMovesToItsNewNearestBodyWhenTheHierarchyOrTheBodiesChange) {
+  GameObject& wall = Make("Wall", {0, 0});
+  Body(wall, BodyType2D::Kinematic);
+  GameObject& crate = Make("Crate", {3, 0});
+  Box(crate, {0.5f, 0.5f});
+  world.Sync();
+  EXPECT_EQ(world.bodyCount(), 2);  // the wall, and the crate's own static body
+  crate.transform().SetParent(&wall.transform());
+  world.Sync();
+  EXPECT_EQ(world.bodyCount(), 1);  // now a fixture of the wall
+  EXPECT_EQ(world.fixtureCount(), 1);
+  GameObject& holder = Make("Holder", {0, 0}, &wall.transform());
+  crate.transform().SetParent(&holder.transform());
+  world.Sync();
+  EXPECT_EQ(world.bodyCount(), 1);  // the holder has no body yet
+  Body(holder);
+  Steps(10);
+  EXPECT_EQ(world.bodyCount(), 2);
+  EXPECT_EQ(world.fixtureCount(), 1);
+  EXPECT_LT(crate.transform().position().y, -0.1f);  // falls with the holder's body
+}
+
 TEST_F(PhysicsTest, KinematicRotationMoveReachesItsTargetInOneStepAndThenStops) {
   GameObject& wall = Make("Wall", {0, 0});
   auto& rb = Body(wall, BodyType2D::Kinematic);

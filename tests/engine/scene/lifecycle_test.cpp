@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/template.h"
+#include "engine/scene/component_registry.h"
 #include "tests/engine/scene/probe.h"
 
 namespace kxtest {
@@ -90,6 +91,16 @@ TEST_F(Lifecycle, InstantiationRunsCreateParentFirstWithEveryFieldSet) {
                               "child.activate", "grand.create:Child", "grand.activate"}));
 }
 
+// The phases visit only the classes with a hook of their own; the check must see overrides
+// through any class in between.
+struct OnlyTicks : kx::Component {
+  void OnTick() override {}
+};
+struct TicksByInheritance : OnlyTicks {};
+static_assert(kx::kKeepsBasePhysicsStep<OnlyTicks> && !kx::kKeepsBaseTick<OnlyTicks>);
+static_assert(!kx::kKeepsBaseTick<TicksByInheritance>);
+static_assert(kx::kKeepsBaseTick<kx::Component> && !kx::kKeepsBasePhysicsStep<Probe>);
+
 TEST_F(Lifecycle, SetActiveRunsTheHooksOfTheSubtree) {
   Probe& p = AddProbe(scene, "p");
   Probe& c = AddProbe(scene, "c", &p.transform());
@@ -116,6 +127,27 @@ TEST_F(Lifecycle, SetActiveRunsTheHooksOfTheSubtree) {
   c.SetEnabled(false);
   p.gameObject().SetActive(false);
   EXPECT_EQ(Journal(), (Lines{"c.deactivate", "p.deactivate", "g.deactivate"}));
+}
+
+// The state is cached per object; every change above an object must reach it.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryChangeAboveTheObject) {
+  kx::GameObject& root = scene.CreateObject("root");
+  kx::GameObject& mid = scene.CreateObject("mid", &root.transform());
+  kx::GameObject& leaf = scene.CreateObject("leaf", &mid.transform());
+  kx::GameObject& off = scene.CreateObject("off");
+  off.SetActive(false);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  root.SetActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  root.SetActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.transform().SetParent(&off.transform());
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  mid.transform().SetParent(nullptr);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  scene.Destroy(mid);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_TRUE(root.activeInHierarchy());
 }
 
 TEST_F(Lifecycle, ComponentThatDeactivatesItsObjectKeepsTheOthersInactive) {
