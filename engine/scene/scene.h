@@ -59,6 +59,10 @@ class Scene {
   void Destroy(GameObject* object) {
     if (object) Destroy(*object);
   }
+  /// Marks one component destroyed at once (handles read none, lookups skip it); its
+  /// deactivation and destruction hooks run at the end of the current physics step or frame,
+  /// and then it is removed from its object.
+  void Destroy(Component& component);
 
   const std::vector<Transform*>& rootTransforms() const { return roots_; }
   /// Changes whenever an object is re-parented, destroyed or (de)activated; caches of what
@@ -150,6 +154,7 @@ class Scene {
   std::vector<Component*> ticked_;
   std::vector<Component*> snapshot_;
   std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponents_;
   std::vector<GameObject*> building_;
   std::uint64_t nextSequence_ = 0;
   std::uint64_t hierarchyRevision_ = 1;
