@@ -219,8 +219,11 @@ void ScenePainter::DrawImage(const Image& image, const UiView& view) {
   const float db = std::min({b * screenPerRef, p.w / 2, p.h / 2});
   const float sx[4] = {0, b, tw - b, static_cast<float>(tw)};
   const float sy[4] = {0, b, th - b, static_cast<float>(th)};
-  const float dx[4] = {dst.x, dst.x + db, dst.x + dst.w - db, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + db, dst.y + dst.h - db, dst.y + dst.h};
+  // Whole pixels, so that neighbouring pieces share their edges exactly: no seams.
+  const float dx[4] = {std::round(dst.x), std::round(dst.x + db), std::round(dst.x + dst.w - db),
+                       std::round(dst.x + dst.w)};
+  const float dy[4] = {std::round(dst.y), std::round(dst.y + db), std::round(dst.y + dst.h - db),
+                       std::round(dst.y + dst.h)};
   for (int row = 0; row < 3; ++row) {
     for (int col3 = 0; col3 < 3; ++col3) {
       const SDL_Rect src{static_cast<int>(sx[col3]), static_cast<int>(sy[row]),
