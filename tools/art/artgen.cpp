@@ -1116,6 +1116,7 @@ int main(int argc, char** argv) {
       ContactSheet(out, bgs, previewDir + "/" + g + ".png", g,
                    std::strncmp(g, "ui", 2) && std::strcmp(g, "trailfx") ? 3 : 1);
     ContactSheet(out, bgs, previewDir + "/mockup.png", "mockup");
+    UiScreens(out, bgs, previewDir);
     for (int th = 0; th < 4; ++th) {
       // One screen at full reference size, as a phone shows it.
       Sheet full(1080, 1920, Grey(1));

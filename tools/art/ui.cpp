@@ -51,15 +51,14 @@ void Card(Canvas& c, const Sdf& s, const Theme& t, Col face, float y0, float y1,
   c.Fill(Subtract(in, Translate(in, {0, 2.5f})), Grey(1, 0.7f));
 }
 
-/// The theme's small mark on dialogs, ribbons and covers: stitches on paper, a cloud in the
-/// sky, twinkles at dusk, leaves in the meadow. `k` scales it about `at`.
+/// The theme's small mark on dialogs, buttons and covers: paper dots, a cloud in the sky,
+/// twinkles at dusk, leaves in the meadow. `k` scales it about `at`.
 void Motif(Canvas& c, int theme, V2 at, float k, Col col) {
   switch (theme) {
     case 0:
-      for (int i = 0; i < 3; ++i)
-        c.Fill(Capsule(at + V2{(static_cast<float>(i) - 1) * 16 * k, 0},
-                       at + V2{(static_cast<float>(i) - 1) * 16 * k + 8 * k, 0}, 2.2f * k),
-               col);
+      c.Fill(Circle(at, 6 * k), col);
+      c.Fill(Circle(at + V2{13 * k, -6 * k}, 3.5f * k), col);
+      c.Fill(Circle(at + V2{-12 * k, 5 * k}, 3 * k), col);
       break;
     case 1:
       c.Fill(Union(Union(Circle(at, 9 * k), Circle(at + V2{10 * k, 3 * k}, 7 * k)),
@@ -401,7 +400,9 @@ class ThemeSet {
       // The arrow shows which way the level turns: left turns counter-clockwise.
       const bool ccw = side == 0;
       ArrowArc(c, o, 46, 10, ccw ? 230.0f : 310.0f, 250, ccw, Shade(t_.second, -0.15f));
-      Add(ccw ? "pad_left" : "pad_right", c, 0, "turn pad; left turns the level counter-clockwise");
+      Add(ccw ? "pad_left" : "pad_right", c, 0,
+          ccw ? "turn pad, left: the level turns counter-clockwise"
+              : "turn pad, right: the level turns clockwise");
     }
     {
       Canvas c = New(110, 110);
@@ -744,8 +745,7 @@ class ThemeSet {
     {
       Canvas c = New(760, 760);
       const V2 o{380, 380};
-      const Col segs[6] = {
-          t_.accent, t_.card, t_.second, Shade(t_.accent, 0.55f), t_.card, Shade(t_.second, 0.5f)};
+      const Col segs[6] = {t_.accent, t_.card, t_.second, t_.card, Hex("#F2A516"), t_.card};
       Shadow(c, Circle(o, 362), 8, 12, 0.22f);
       c.Fill(Circle(o, 362), Shade(t_.wall, -0.3f));
       c.Fill(Circle(o, 356),
@@ -857,8 +857,8 @@ class ThemeSet {
       c.Fill(head, Linear({0, 16}, {0, 112}, Shade(t_.accent, 0.18f), Shade(t_.accent, -0.04f)));
       c.Fill(Intersect(Offset(s, -3), Box({300, 113}, {300, 2})), Shade(t_.accent, -0.3f));
       c.Fill(Subtract(head, Translate(head, {0, 3})), Grey(1, 0.4f));
-      Motif(c, theme_, {70, 64}, 1.1f, Grey(1, 0.45f));
-      Motif(c, theme_, {530, 64}, 1.1f, Grey(1, 0.45f));
+      Motif(c, theme_, {72, 60}, 1.5f, Grey(1, 0.5f));
+      Motif(c, theme_, {528, 60}, 1.5f, Grey(1, 0.5f));
       Add("dialog", c, 120, "dialog frame; the top 112 px are its title band in the accent");
     }
   }
