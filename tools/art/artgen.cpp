@@ -3,7 +3,9 @@
 // sheet for review. Sizes are in design pixels at 100 pixels per world unit; --ppu renders the
 // same art at another density.
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -1080,6 +1082,25 @@ int main(int argc, char** argv) {
   Ui(out);
 
   int failures = TrailArt(out, content) ? 0 : 1;
+  for (const Sprite& s : out.sprites) {
+    // A 9-slice picture stretches its middle columns across the width: they must agree, or
+    // the stretch smears whatever differs.
+    const int b = static_cast<int>(std::lround(static_cast<float>(s.border) * out.unit));
+    if (b <= 0) continue;
+    int worst = 0, at = 0;
+    for (int y = 0; y < s.img.h; ++y)
+      for (int x = b + 1; x < s.img.w - b; ++x)
+        for (int k = 0; k < 4; ++k) {
+          const int d = std::abs(s.img.rgba[(static_cast<size_t>(y) * s.img.w + x) * 4 + k] -
+                                 s.img.rgba[(static_cast<size_t>(y) * s.img.w + b) * 4 + k]);
+          if (d > worst) worst = d, at = y;
+        }
+    if (worst > 3) {
+      std::fprintf(stderr, "artgen: %s is not uniform between its borders (row %d differs by %d)\n",
+                   s.path.c_str(), at, worst);
+      ++failures;
+    }
+  }
   for (const Sprite& s : out.sprites) {
     if (!SavePng(s.img, content + "/" + s.path + ".png")) ++failures;
     if (list && s.group.rfind("ui", 0) == 0) {

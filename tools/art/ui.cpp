@@ -568,9 +568,9 @@ class ThemeSet {
     {
       Canvas c = New(720, 200);
       const Col col = t_.accent;
-      // Tails behind the band; they stay inside the 96 px border at both ends.
+      // Tails behind the band; they and their shadows stay inside the 96 px border at both ends.
       for (const float side : {-1.0f, 1.0f}) {
-        const float x0 = side < 0 ? 12 : 708, x1 = side < 0 ? 96 : 624;
+        const float x0 = side < 0 ? 12 : 708, x1 = side < 0 ? 86 : 634;
         const std::vector<V2> tail = {
             {x0, 78}, {x1, 78}, {x1, 168}, {x0, 168}, {x0 + side * -22, 123}};
         const Sdf s = Offset(Polygon(tail), 2);
@@ -586,11 +586,8 @@ class ThemeSet {
       c.Fill(band, Shade(col, -0.25f));
       c.Fill(Offset(band, -3), Linear({0, 40}, {0, 148}, Shade(col, 0.2f), Shade(col, -0.02f)));
       c.Fill(Subtract(Offset(band, -3), Translate(Offset(band, -3), {0, 3})), Grey(1, 0.45f));
-      // A stitched line along both edges, inside the border at the ends.
-      for (const float y : {52.0f, 136.0f})
-        c.Fill(Intersect(Box({360, y}, {272, 1.6f}),
-                         [](V2 p) { return std::fmod(p.x + 1000.0f, 14.0f) < 8 ? -1.0f : 1.0f; }),
-               Grey(1, 0.5f));
+      // A fine line along both edges; continuous, as the middle stretches.
+      for (const float y : {52.0f, 136.0f}) c.Fill(Box({360, y}, {272, 1.4f}), Grey(1, 0.45f));
       Add("ribbon", c, 96, "header ribbon of the result screens; title in white");
     }
     {
@@ -709,7 +706,7 @@ class ThemeSet {
               "shop entry of the skin in use");
     {
       Canvas c = New(220, 84);
-      const Sdf b = Pill({110, 40}, {100, 32});
+      const Sdf b = Pill({110, 40}, {104, 32});
       Shadow(c, b, 4, 4, 0.18f);
       c.Fill(b, Hex("#F5B82E"));
       c.Fill(Offset(b, -3), Linear({0, 8}, {0, 72}, Shade(t_.ink, 0.1f), Shade(t_.ink, -0.15f)));
@@ -846,7 +843,8 @@ class ThemeSet {
     }
     {
       Canvas c = New(520, 400);
-      Card(c, Box({260, 196}, {244, 184}, R(1.5f)), t_, t_.card, 12, 380);
+      // Its corners must fit the 64 px border it has always had.
+      Card(c, Box({260, 196}, {244, 184}, std::min(R(1.5f), 44.0f)), t_, t_.card, 12, 380);
       Add("panel", c, 64, "panel card");
     }
     {
