@@ -983,7 +983,9 @@ void ContactSheet(const Output& out, const std::vector<Image>& bgs, const std::s
         for (const char* prefix : {"Sprites/", "SkinSprite/", "UI/Sprite/"})
           if (name.rfind(prefix, 0) == 0) name = name.substr(std::strlen(prefix));
         if (s.border > 0) name += " B" + std::to_string(s.border);
-        place(s.img, name, tint, s.img.w > 500 ? 2 : 1, s.purpose.rfind("white glyph", 0) == 0);
+        // The full sheet shows the interface sets at half size; --preview shows them whole.
+        const int shrink = s.img.w > 500 || (uiSet && only.empty() && s.img.w > 100) ? 2 : 1;
+        place(s.img, name, tint, shrink, s.purpose.rfind("white glyph", 0) == 0);
       }
       if (group == "wall") {
         // The frame in every theme's colour.
