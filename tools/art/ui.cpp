@@ -421,28 +421,38 @@ class ThemeSet {
     }
   }
 
+  /// A white glove pointing up with its fingertip at (78, 12). Pressing, the finger is
+  /// bent a little towards the screen and press marks ring the tip.
+  void Hand(const std::string& name, bool pressing, const std::string& purpose) {
+    Canvas c = New(200, 240);
+    const float tip = pressing ? 44 : 34;  // the bent finger looks shorter from above
+    if (pressing)
+      for (const float r : {30.0f, 42.0f})
+        for (const float a : {150.0f, 330.0f})  // marks either side of the tip
+          c.Fill(Arc({78, 30}, r, 3, a, a + 60), WithAlpha(t_.accent, r < 36 ? 0.9f : 0.55f));
+    Sdf hand = Capsule({78, tip}, {78, 128}, 20);
+    hand = Union(hand, Box({110, 158}, {48, 46}, 30));
+    for (const float y : {126.0f, 152.0f, 178.0f})
+      hand = Union(hand, Capsule({106, y}, {146, y}, 17));
+    hand = Union(hand, Capsule({64, 168}, {42, 132}, 17));
+    const Sdf cuff = Box({116, 214}, {46, 18}, 9);
+    Shadow(c, Union(hand, cuff), 6, 6, 0.2f);
+    c.Fill(Offset(hand, 5), t_.ink);
+    c.Fill(hand, Linear({0, 14}, {0, 210}, Grey(1), Hex("#E6E9EF")));
+    // Lines between the folded fingers, a crease on the palm, the nail's shine.
+    for (const float y : {139.0f, 165.0f})
+      c.Fill(Capsule({112, y}, {150, y}, 2), WithAlpha(t_.ink, 0.55f));
+    c.Fill(Curve({70, 150}, {84, 172}, {100, 178}, 2), WithAlpha(t_.ink, 0.35f));
+    if (pressing) c.Fill(Capsule({62, 70}, {94, 70}, 1.8f), WithAlpha(t_.ink, 0.4f));  // knuckle
+    c.Fill(Ellipse({70, tip + 10}, 5, 12), Grey(1, 0.9f));
+    c.Fill(Offset(cuff, 5), t_.ink);
+    c.Fill(cuff, Linear({0, 196}, {0, 232}, Shade(t_.accent, 0.2f), Shade(t_.accent, -0.1f)));
+    Add(name, c, 0, purpose);
+  }
+
   void Tutorial() {
-    {
-      Canvas c = New(200, 240);
-      // A white glove pointing up; the fingertip is at (78, 12).
-      Sdf hand = Capsule({78, 34}, {78, 128}, 20);
-      hand = Union(hand, Box({110, 158}, {48, 46}, 30));
-      for (const float y : {126.0f, 152.0f, 178.0f})
-        hand = Union(hand, Capsule({106, y}, {146, y}, 17));
-      hand = Union(hand, Capsule({64, 168}, {42, 132}, 17));
-      const Sdf cuff = Box({116, 214}, {46, 18}, 9);
-      Shadow(c, Union(hand, cuff), 6, 6, 0.2f);
-      c.Fill(Offset(hand, 5), t_.ink);
-      c.Fill(hand, Linear({0, 14}, {0, 210}, Grey(1), Hex("#E6E9EF")));
-      // Lines between the folded fingers and a crease on the palm.
-      for (const float y : {139.0f, 165.0f})
-        c.Fill(Capsule({112, y}, {150, y}, 2), WithAlpha(t_.ink, 0.55f));
-      c.Fill(Curve({70, 150}, {84, 172}, {100, 178}, 2), WithAlpha(t_.ink, 0.35f));
-      c.Fill(Ellipse({70, 44}, 5, 12), Grey(1, 0.9f));
-      c.Fill(Offset(cuff, 5), t_.ink);
-      c.Fill(cuff, Linear({0, 196}, {0, 232}, Shade(t_.accent, 0.2f), Shade(t_.accent, -0.1f)));
-      Add("hand_point", c, 0, "tutorial hand; fingertip at (78, 12) of the picture");
-    }
+    Hand("hand_point", false, "tutorial hand, tapping; fingertip at (78, 12) of the picture");
+    Hand("hand_press", true, "tutorial hand, holding; fingertip at (78, 24) in its press marks");
     {
       Canvas c = New(200, 200);
       c.Fill(Ring({100, 100}, 78, 12), Grey(1, 0.35f), 8);
