@@ -15,6 +15,8 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
 #include "game/sdk/analytics.h"
+#include "game/sdk/attribution.h"
+#include "game/sdk/host_bridge.h"
 
 namespace kx {
 class Input;
@@ -60,6 +62,8 @@ class GameSession {
   kx::WallClock wallClock_;
   kx::Brightness brightness_;
   AnalyticsSdk analytics_;
+  HostBridge hostBridge_;
+  AttributionSdk attribution_;
   std::unique_ptr<kx::AudioBackend> audio_;
   kx::Input* input_ = nullptr;  // a system of the scene
   // Last, so it goes first: its destruction hooks may still write to the services above.

@@ -1,6 +1,8 @@
 #include "game/core/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/ads/attribution_start_up.h"
+#include "game/ads/vlm_reporter.h"
 #include "game/core/audio_manager.h"
 #include "game/core/localization.h"
 #include "game/core/msg_manager.h"
@@ -63,6 +65,8 @@ void RegisterGameComponents() {
   AddService<StartGameManager>("StartGameManager");
   AddService<UIManager>("UIManager");
   AddService<UserDataManager>("UserDataManager");
+  ComponentRegistry::Add<AttributionStartUp>("AttributionStartUp");
+  ComponentRegistry::Add<VLMReporter>("VLMReporter");
   // Panels.
   ComponentRegistry::Add<CollectStarPanel>("CollectStarPanel");
   ComponentRegistry::Add<DefaultButton>("DefaultButton");
