@@ -24,7 +24,7 @@ def stage31():
 
 def stage32():
     """Portal, spring, portal: the first portal drops the ball onto the spring, which throws
-    it into the second."""
+    it into the second; the last room has no floor, only the goal on its wall."""
     s = Stage(32, frame=(8.4, 6.4), holes={"bottom": [(1.6, 3.7)]})
     s.vbar(-1.3, -2.9, 2.9, "WallLeft")
     s.vbar(1.3, -2.9, 2.9, "WallRight")
@@ -40,8 +40,8 @@ def stage32():
 
 
 def stage33():
-    """Fan, portal, fan: the first updraft lifts the ball into the portal, the second carries
-    it from the exit up to the goal's shelf."""
+    """Fan, portal, fan: the portal sits just under the goal, and the second updraft blows out
+    of the open top, so the ball has to be turned back round to the goal."""
     s = Stage(33, frame=(6.8, 8.0), holes={"top": [(0.6, 2.9)]})
     s.vbar(0.0, -3.5, 1.8, "Divider")
     s.fan(-1.7, -3.0, 4.0, 2.2, width=1.2)
@@ -107,7 +107,8 @@ def stage36():
 
 
 def stage37():
-    """Three portals in a chain through sealed rooms; the last room's star is off the chain."""
+    """Two portals in a chain through sealed rooms, the first up under the ceiling; the last
+    room's star is off the way down to the goal."""
     s = Stage(37, frame=(8.4, 6.4), holes={"left": [(-1.8, 1.4)]})
     s.vbar(-1.2, -2.9, 2.9, "WallA")
     s.vbar(1.2, -2.9, 2.9, "WallB")
@@ -141,7 +142,8 @@ def stage38():
 
 
 def stage39():
-    """A turnstile, a lift and portals: a long route with a timed door at each end."""
+    """A turnstile, a lift and a portal: through the turnstile, up on the car to the portal,
+    and out into the goal's sealed room."""
     s = Stage(39, frame=(7.6, 7.6), holes={"right": [(-2.0, 2.0)]})
     s.vbar(-1.3, -3.3, -1.0, "WallLow")
     s.vbar(-1.3, 1.2, 3.3, "WallHigh")
