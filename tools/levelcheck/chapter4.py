@@ -8,17 +8,17 @@ from stagekit import Stage, main
 
 
 def stage31():
-    """The obvious route misses a star: the goal is one turn away, the last star is behind
-    the wall the ball starts against."""
-    s = Stage(31, frame=(7.6, 7.6), holes={"top": [(0.4, 2.6)], "right": [(0.2, 2.6)]})
+    """The obvious route misses a star: over the wall and down the far side to the goal, while
+    the last star waits in the corner by the open edges."""
+    s = Stage(31, frame=(7.6, 7.6), holes={"top": [(0.4, 3.8)], "right": [(0.2, 3.8)]})
     s.vbar(-1.2, -3.3, 1.4, "StartWall")
     s.hbar(-3.3, -2.0, -0.6, "PocketRoof")
     s.hbar(-0.9, 3.3, -1.2, "Floor")
-    s.goal(2.4, -0.75)
+    s.goal(-2.65, -3.1)
     s.ball(-0.6, -0.7)
     s.star(0.8, -0.6)
     s.star(-2.7, 2.6)
-    s.star(-2.7, -2.7)
+    s.star(2.3, 2.3)
     return s
 
 
@@ -40,9 +40,9 @@ def stage32():
 
 
 def stage33():
-    """Fan, portal, fan: the portal sits just under the goal, and the second updraft blows out
-    of the open top, so the ball has to be turned back round to the goal."""
-    s = Stage(33, frame=(6.8, 8.0), holes={"top": [(0.6, 2.9)]})
+    """Fan, portal, fan: both updrafts rise past gaps in the sides; the first lifts the ball
+    into the portal under the goal, the second carries it back up from the exit."""
+    s = Stage(33, frame=(6.8, 8.0), holes={"left": [(-1.2, 1.6)], "right": [(-1.6, 0.8)]})
     s.vbar(0.0, -3.5, 1.8, "Divider")
     s.fan(-1.7, -3.0, 4.0, 2.2, width=1.2)
     s.portals((-1.7, 2.2), (1.7, -1.3))
