@@ -93,7 +93,7 @@ def stage35():
 def stage36():
     """A spring into a swing over the open floor: the throw must meet the seat, not the
     hole."""
-    s = Stage(36, frame=(8.0, 7.2), holes={"bottom": [(-1.2, 3.7)], "right": [(-3.6, -0.6)]})
+    s = Stage(36, frame=(8.0, 7.2), holes={"bottom": [(-1.0, 2.4)], "left": [(-3.6, -1.6)]})
     s.hbar(-3.5, -1.2, -1.0, "LedgeLeft")
     s.spring(-2.2, -0.85, force=360)
     s.swing(0.8, 3.1, 2.6, 40, 1.0)
