@@ -24,8 +24,9 @@ def stage31():
 
 def stage32():
     """Portal, spring, portal: the first portal drops the ball onto the spring, which throws
-    it into the second; the last room has no floor, only the goal on its wall."""
-    s = Stage(32, frame=(8.4, 6.4), holes={"bottom": [(1.6, 3.7)]})
+    it into the second; gaps by the portal and the spring, and the last room has no floor."""
+    s = Stage(32, frame=(8.4, 6.4),
+              holes={"bottom": [(-1.05, -0.5), (1.6, 3.7)], "left": [(0.4, 2.2)]})
     s.vbar(-1.3, -2.9, 2.9, "WallLeft")
     s.vbar(1.3, -2.9, 2.9, "WallRight")
     s.portals((-2.0, 2.2), (0.0, 2.2), "PortalA")
