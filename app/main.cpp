@@ -11,6 +11,7 @@
 
 #include "engine/app/automation.h"
 #include "engine/app/engine_commands.h"
+#include "engine/app/frame_stats.h"
 #include "engine/app/pointer_feed.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio_commands.h"
@@ -31,6 +32,7 @@ struct CommandLine {
   bool automation = false;
   float frameDt = 1.0f / 60.0f;
   long frames = 600;
+  bool stats = false;
 };
 
 void Usage() {
@@ -38,7 +40,8 @@ void Usage() {
                "usage: korvalix [--window WxH] [--stage N] [--data-dir DIR] [--content DIR]\n"
                "                [--language en|zh_hant] [--settings FILE]\n"
                "       korvalix --headless [--automation] [--frames N] [--seed N]\n"
-               "                [--frame-dt S] [--screen WxH] [...]\n");
+               "                [--frame-dt S] [--screen WxH] [...]\n"
+               "       --stats: at exit, where the frames' time went (P50/P95/P99)\n");
 }
 
 template <class T>
@@ -85,6 +88,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
       if (v.empty() || *end != '\0' || !(cl.frameDt > 0 && cl.frameDt <= 1)) return false;
     } else if (arg == "--frames") {
       if (!ParseNumber(value(), cl.frames)) return false;
+    } else if (arg == "--stats") {
+      cl.stats = true;
     } else if (arg == "--screen") {
       if (!ParseScreen(value(), cl.boot.screenWidth, cl.boot.screenHeight)) return false;
     } else {
@@ -121,7 +126,7 @@ void AddScreenshotCommand(kx::Automation& automation, GameSession& session,
   });
 }
 
-int RunWindow(const CommandLine& cl, GameSession& session) {
+int RunWindow(const CommandLine& cl, GameSession& session, kx::FrameStats* stats) {
   kx::GameWindow window;
   if (!window.Open(cl.windowWidth, cl.windowHeight, *session.scene().Get<kx::Resources>(),
                    &cl.boot.settings)) {
@@ -135,9 +140,19 @@ int RunWindow(const CommandLine& cl, GameSession& session) {
     feed.Feed(in, session.input());
     // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
     session.RunFrame(std::min(0.25f, window.FrameSeconds()));
+    const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
     window.Present(session.scene());
+    if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
   }
   return 0;
+}
+
+int Finish(int status, kx::FrameStats* stats) {
+  if (stats) {
+    stats->Finish();
+    std::fputs(stats->Report().c_str(), stderr);
+  }
+  return status;
 }
 
 }  // namespace
@@ -155,7 +170,11 @@ int main(int argc, char** argv) {
   GameSession session(cl.boot);
   if (!session.Boot()) return 1;
   if (cl.stage > 0) session.StartStageDirectly(cl.stage);
-  if (!cl.boot.headless) return RunWindow(cl, session);
+  // The last system, so that its hooks bracket everyone else's part of the frame.
+  kx::FrameStats* stats =
+      cl.stats || cl.automation ? &session.scene().AddSystem<kx::FrameStats>() : nullptr;
+  kx::FrameStats* report = cl.stats ? stats : nullptr;
+  if (!cl.boot.headless) return Finish(RunWindow(cl, session, stats), report);
 
   if (cl.automation) {
     kx::Automation automation;
@@ -165,8 +184,9 @@ int main(int argc, char** argv) {
     kx::AddInputCommands(automation, session.input());
     kx::AddAudioCommands(automation, session.audio());
     AddScreenshotCommand(automation, session, canvas);
-    return automation.Run(std::cin, std::cout);
+    kx::AddStatsCommand(automation, *stats);
+    return Finish(automation.Run(std::cin, std::cout), report);
   }
   for (long i = 0; i < cl.frames; ++i) session.RunFrame(cl.frameDt);
-  return 0;
+  return Finish(0, report);
 }

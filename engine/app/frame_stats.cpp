@@ -1,9 +1,13 @@
 #include "engine/app/frame_stats.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "engine/app/automation.h"
 
 namespace kx {
 
@@ -54,7 +58,7 @@ std::string FrameStats::Report() const {
   const nlohmann::json j = ToJson();
   for (const char* part : {"simulation", "drawing", "waiting"}) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-11s P50 %8.3f ms  P95 %8.3f ms  P99 %8.3f ms\n",
+    std::snprintf(line, sizeof line, "%-11s P50 %9.4f ms  P95 %9.4f ms  P99 %9.4f ms\n",
                   (std::string(part) + ":").c_str(), j[part]["p50"].get<double>(),
                   j[part]["p95"].get<double>(), j[part]["p99"].get<double>());
     out += line;
@@ -72,6 +76,17 @@ nlohmann::json FrameStats::ToJson() const {
           {"simulation", split(simulationMs_)},
           {"drawing", split(drawingMs_)},
           {"waiting", split(waitingMs_)}};
+}
+
+void AddStatsCommand(Automation& automation, const FrameStats& stats) {
+  automation.AddCommand("stats",
+                        [&stats](const nlohmann::json&) { return AutomationOk(stats.ToJson()); });
+}
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 }  // namespace kx

@@ -13,6 +13,8 @@
 
 namespace kx {
 
+class Automation;
+
 /// The value below which a share `p` (0 to 1) of the samples lie (nearest rank); 0 for none.
 double Percentile(std::vector<double> samples, double p);
 
@@ -44,5 +46,11 @@ class FrameStats : public SceneSystem {
   double simulated_ = 0;   // seconds of the running frame's simulation
   double drawing_ = 0;     // seconds of drawing reported for the running frame
 };
+
+/// {"cmd":"stats"}: answers {"ok":true,"value":<ToJson()>} for the frames run so far.
+void AddStatsCommand(Automation& automation, const FrameStats& stats);
+
+/// CPU seconds this thread has used, for the part of a frame spent drawing.
+double ThreadCpuSeconds();
 
 }  // namespace kx
