@@ -17,6 +17,9 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Taken while the program is loaded, before main: the start of the process, near enough.
+const double kProcessStart = Now();
+
 std::vector<double> Widen(const std::vector<float>& v) { return {v.begin(), v.end()}; }
 
 }  // namespace
@@ -41,6 +44,11 @@ void FrameStats::BeginFrame(float /*dt*/) {
 
 void FrameStats::AfterSequences(float /*dt*/) { simulated_ = Now() - frameStart_; }
 
+void FrameStats::AddDrawing(double seconds) {
+  drawing_ += seconds;
+  if (firstDrawn_ == 0) firstDrawn_ = Now() - kProcessStart;
+}
+
 void FrameStats::Finish() {
   if (running_) Close(Now());
   running_ = false;
@@ -63,6 +71,11 @@ std::string FrameStats::Report() const {
                   j[part]["p95"].get<double>(), j[part]["p99"].get<double>());
     out += line;
   }
+  if (firstDrawn_ > 0) {
+    char line[80];
+    std::snprintf(line, sizeof line, "first frame drawn %.3f s after start\n", firstDrawn_);
+    out += line;
+  }
   return out;
 }
 
@@ -75,7 +88,8 @@ nlohmann::json FrameStats::ToJson() const {
   return {{"frames", frames()},
           {"simulation", split(simulationMs_)},
           {"drawing", split(drawingMs_)},
-          {"waiting", split(waitingMs_)}};
+          {"waiting", split(waitingMs_)},
+          {"firstFrameSeconds", firstDrawn_}};
 }
 
 void AddStatsCommand(Automation& automation, const FrameStats& stats) {
