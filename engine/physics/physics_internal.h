@@ -32,8 +32,9 @@ struct BodyRecord {
   bool propsDirty = true;
   bool massDirty = true;
 
-  // The inverse of the body's rigid world pose and its world scale, taken once per sync for
-  // all its colliders.
+  // The inverse of the body's rigid world pose, taken at most once per sync for all its
+  // colliders (and only when one needs it), and its world scale.
+  bool hasWorldToBody = false;
   Affine2 worldToBody;
   Vec3 lossyScale;
 

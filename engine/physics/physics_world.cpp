@@ -550,6 +550,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
       if (&m != rec.material || m.revision() != rec.materialRevision) ApplyMaterial(rec, true);
       return;
     }
+    if (!body->hasWorldToBody) {
+      body->worldToBody = RigidPose(bodyTransform).Inverse();
+      body->hasWorldToBody = true;
+    }
     relative = body->worldToBody * col.transform().localToWorld();
     NoteChain(rec, col.transform(), bodyTransform, body->lossyScale);
   } else {
@@ -634,7 +638,7 @@ void PhysicsWorld::Impl::Sync() {
       structural = true;
     }
     if (rec->propsDirty) ApplyProps(*rec);
-    rec->worldToBody = RigidPose(rb.transform()).Inverse();
+    rec->hasWorldToBody = false;
     rec->lossyScale = rb.transform().lossyScale();
   }
   // 4. Colliders: attach to their body, rebuild changed shapes, refresh materials.
