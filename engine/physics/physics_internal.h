@@ -96,7 +96,8 @@ struct ColliderRecord {
     float rotation;
     Vec3 scale;
   };
-  std::vector<ChainLink> chain;
+  bool chainNoted = false;
+  std::vector<ChainLink> chain;  // empty for a collider on its body's own object
   Vec3 chainBodyScale;
   const PhysicsMaterial2D* material = nullptr;
   std::uint64_t materialRevision = 0;

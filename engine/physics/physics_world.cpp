@@ -64,7 +64,7 @@ bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(
 /// local values, and the body's scale is still `bodyScale`.
 bool ChainUnchanged(const std::vector<ColliderRecord::ChainLink>& chain, const Transform& from,
                     const Transform& body, Vec3 bodyScale, Vec3 bodyScaleNow) {
-  if (chain.empty() || !SameBits(bodyScale, bodyScaleNow)) return false;
+  if (!SameBits(bodyScale, bodyScaleNow)) return false;
   const Transform* t = &from;
   for (const ColliderRecord::ChainLink& link : chain) {
     if (t != link.transform || !SameBits(t->localPosition, link.position) ||
@@ -78,6 +78,7 @@ bool ChainUnchanged(const std::vector<ColliderRecord::ChainLink>& chain, const T
 }
 
 void NoteChain(ColliderRecord& rec, const Transform& from, const Transform& body, Vec3 scale) {
+  rec.chainNoted = true;
   rec.chain.clear();
   for (const Transform* t = &from; t && t != &body; t = t->parent()) {
     rec.chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
@@ -543,7 +544,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
     }
     host = body->body;
     const Transform& bodyTransform = body->owner->transform();
-    if (!rec.dirty && rec.built && rec.body == body && rec.sensor == col.isTrigger_ &&
+    if (!rec.dirty && rec.built && rec.chainNoted && rec.body == body &&
+        rec.sensor == col.isTrigger_ &&
         ChainUnchanged(rec.chain, col.transform(), bodyTransform, rec.chainBodyScale,
                        body->lossyScale)) {
       const PhysicsMaterial2D& m = EffectiveMaterial(rec);
@@ -557,7 +559,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
     relative = body->worldToBody * col.transform().localToWorld();
     NoteChain(rec, col.transform(), bodyTransform, body->lossyScale);
   } else {
-    rec.chain.clear();
+    rec.chainNoted = false;
     if (rec.body) {  // it used to belong to a body
       DestroyFixtures(rec);
       rec.body = nullptr;

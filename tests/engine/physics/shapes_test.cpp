@@ -45,6 +45,15 @@ TEST_F(PhysicsTest, ShapesFollowEveryChangeBetweenTheColliderAndItsBody) {
   Steps(1);
   EXPECT_NE(world.OverlapPoint({0, 2}), nullptr);
   EXPECT_EQ(world.OverlapPoint({0, 4}), nullptr);
+  // A collider on its body's own object: only the body's scale matters.
+  GameObject& hub = Make("Hub", {0, 0}, &wall.transform());
+  Body(hub, BodyType2D::Kinematic);
+  Circle(hub, 0.5f);
+  Steps(1);
+  EXPECT_EQ(world.OverlapPoint({0.4f, 0}), nullptr);  // 0.25 after the level's halving
+  hub.transform().localScale = {2, 2, 1};
+  Steps(1);
+  EXPECT_NE(world.OverlapPoint({0.4f, 0}), nullptr);
 }
 
 TEST_F(PhysicsTest, ResizingAColliderAtRunTimeLiftsWhatRestsOnIt) {
