@@ -28,6 +28,7 @@
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "game/core/game_session.h"
+#include "game/stage/stage_manager.h"
 
 namespace {
 
@@ -190,13 +191,20 @@ void BenchStage(int stage, int steps, int rounds) {
 
   auto* physics = session.scene().Get<kx::PhysicsWorld>();
   RawWorld raw(*physics);
+  // The copy is of this stage in play: once it is won or lost the game is in another world.
+  const StageManager* stages = StageManager::Instance();
+  const kx::GameObject* playing = stages ? stages->currentStage.get() : nullptr;
+  auto stillPlaying = [&] {
+    return stages && stages->currentStage.get() == playing &&
+           stages->currentStageStatus == StageStatus::Playing;
+  };
   // In turn, a block of steps of each, so that the machine's drift hits both alike; blocks
   // keep the clock reads out of the figures.
   constexpr int kBlock = 25;
   const int blocks = std::max(1, steps / kBlock);
   std::vector<double> frame, step, bare, frameRatio, stepRatio;
   physics->SetTiming(kx::PhysicsWorld::Timing::Steps);
-  for (int r = 0; r < rounds; ++r) {
+  for (int r = 0; r < rounds && stillPlaying(); ++r) {
     double ours = 0, theirs = 0;
     const double before = physics->phaseTimes().step;
     for (int b = 0; b < blocks; ++b) {
@@ -211,6 +219,7 @@ void BenchStage(int stage, int steps, int rounds) {
       ours += Micros(t0, t1);
       theirs += Micros(t1, t2);
     }
+    if (!stillPlaying()) break;  // this round ended in another world: not counted
     const double n = double(blocks) * kBlock;
     const double engine = 1e6 * (physics->phaseTimes().step - before);
     frame.push_back(ours / n);
@@ -222,7 +231,7 @@ void BenchStage(int stage, int steps, int rounds) {
   // The phases, in a pass of their own: six clock reads a step weigh on small phases.
   physics->SetTiming(kx::PhysicsWorld::Timing::Phases);
   const auto p0 = Clock::now();
-  for (int i = 0; i < steps; ++i) session.RunFrame(kx::Time::kFixedStep);
+  for (int i = 0; i < steps && stillPlaying(); ++i) session.RunFrame(kx::Time::kFixedStep);
   const double frameSeconds = std::chrono::duration<double>(Clock::now() - p0).count();
   const kx::PhysicsWorld::PhaseTimes phases = physics->phaseTimes();
   physics->SetTiming(kx::PhysicsWorld::Timing::Off);
@@ -243,7 +252,7 @@ void BenchStage(int stage, int steps, int rounds) {
               1e6 * kx::Time::kFixedStep / SpreadOf(bare).p50);
   auto share = [&](const char* name, double seconds) {
     std::printf("    %-32s %5.1f%%  %6.2f us\n", name, 100 * seconds / frameSeconds,
-                1e6 * seconds / steps);
+                1e6 * seconds / static_cast<double>(std::max(1L, phases.steps)));
   };
   share("sync (changes, colliders)", phases.sync);
   share("drive (kinematic, teleports)", phases.drive);
