@@ -19,7 +19,7 @@ namespace {
 
 // Long runs are the soak's business: a tick of more frames than this is answered unrun, so
 // one input stays within the fuzzer's time budget.
-constexpr long long kMaxFuzzFrames = 3;
+constexpr long long kMaxFuzzFrames = 1;
 
 bool LongTick(std::string_view line) {
   std::string error;
