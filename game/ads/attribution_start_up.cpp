@@ -75,8 +75,10 @@ void AttributionStartUp::OnFirstTick() {
   sdk->SetIsDebug(true);
   sdk->SetDeveloperKey(key);
   sdk->SetAppId(appId);
-  sdk->Init(key, gameObject().name());
-  sdk->GetConversionData(gameObject().name());
+  // Our scene finds objects by path; the path is the name the callbacks come back to.
+  const std::string receiver = kx::Scene::PathOf(gameObject());
+  sdk->Init(key, receiver);
+  sdk->GetConversionData(receiver);
 }
 
 void AttributionStartUp::OnConversionDataReceived(const std::string& data) {

@@ -29,7 +29,7 @@ class AttributionSdk {
   void SetIsDebug(bool on);
   void SetDeveloperKey(const std::string& key);
   void SetAppId(const std::string& packageId);
-  /// Starts the SDK; its callbacks go to the scene object named `callbackObject`.
+  /// Starts the SDK; its callbacks go to the scene object at the path `callbackObject`.
   void Init(const std::string& key, const std::string& callbackObject);
   /// Answers at once on `receiver`: the conversion record, or an error text.
   void GetConversionData(const std::string& receiver);
@@ -39,7 +39,7 @@ class AttributionSdk {
  private:
   void Append(const nlohmann::json& line);
   void Debug(const std::string& text);
-  /// Calls `operation` with `text` on the components of the root object `receiver`.
+  /// Calls `operation` with `text` on the components of the object at the path `receiver`.
   void CallBack(const std::string& receiver, const char* operation, const std::string& text);
 
   std::filesystem::path file_;
