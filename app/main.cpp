@@ -25,6 +25,7 @@
 #include "engine/ui/ui_commands.h"
 #include "game/core/automation_commands.h"
 #include "game/core/game_session.h"
+#include "game/sdk/ads_commands.h"
 #include "game/ui/panel_commands.h"
 #include "kx_version.h"
 
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
     kx::AddAudioCommands(automation, session.audio());
     kx::AddUiCommands(automation, session.scene(), cl.frameDt);
     AddPanelCommands(automation);
+    AddAdsCommands(automation, session.ads());
     AddScreenshotCommand(automation, session, canvas);
     return automation.Run(std::cin, std::cout);
   }

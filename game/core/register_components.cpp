@@ -1,12 +1,15 @@
 #include "game/core/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/ads/ads_service.h"
+#include "game/ads/vlm_admob_manager.h"
 #include "game/core/audio_manager.h"
 #include "game/core/localization.h"
 #include "game/core/msg_manager.h"
 #include "game/core/start_game_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
+#include "game/sdk/ad_screen.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
 #include "game/stage/elements/destory_count_down.h"
@@ -63,6 +66,9 @@ void RegisterGameComponents() {
   AddService<StartGameManager>("StartGameManager");
   AddService<UIManager>("UIManager");
   AddService<UserDataManager>("UserDataManager");
+  AddService<VLMAdmobManager>("VLMAdmobManager");
+  ComponentRegistry::Add<AdsService>("AdsService");
+  ComponentRegistry::Add<AdScreen>("AdScreen");
   // Panels.
   ComponentRegistry::Add<CollectStarPanel>("CollectStarPanel");
   ComponentRegistry::Add<DefaultButton>("DefaultButton");
