@@ -30,6 +30,7 @@
 #include "game/stage/stage_manager.h"
 #include "game/ui/collect_star_panel.h"
 #include "game/ui/default_button.h"
+#include "game/ui/defeat_panel.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
@@ -73,6 +74,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<CollectStarPanel>("CollectStarPanel");
   ComponentRegistry::Add<DefaultButton>("DefaultButton");
   ComponentRegistry::Add<DefaultToggle>("DefaultToggle");
+  ComponentRegistry::Add<DefeatPanel>("DefeatPanel");
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");

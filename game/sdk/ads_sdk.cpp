@@ -13,10 +13,6 @@ namespace {
 constexpr const char* kNoFill = "Request Error: No ad to show.";
 constexpr const char* kNetworkError = "Network Error";
 
-const char* StateName(int state) {
-  static constexpr const char* kNames[] = {"empty", "loading", "loaded", "showing"};
-  return kNames[state];
-}
 
 // A number setting in [low, high], or the fallback with a log line naming the key.
 double NumberSetting(const kx::Settings& settings, const char* key, double fallback, double low,
@@ -100,7 +96,7 @@ const AdsSdk::Ad* AdsSdk::Find(int id) const {
 
 const AdsSdk::Ad* AdsSdk::ShowingAd() const {
   for (const auto& [id, ad] : ads_) {
-    if (ad.state == AdState::Showing) return &ad;
+    if (ad.showing) return &ad;
   }
   return nullptr;
 }
@@ -117,7 +113,7 @@ void AdsSdk::Post(int ad, AdEvent event, double due, bool load) {
 void AdsSdk::Load(int id, const AdRequest& request, const std::string* adUnitId) {
   std::lock_guard lock(mutex_);
   Ad* ad = Find(id);
-  if (!ad || ad->state == AdState::Showing) return;
+  if (!ad) return;
   if (adUnitId) ad->unitId = *adUnitId;
   if (loads_.size() < kKeptLoads) loads_.push_back({ad->format, request.extras()});
   ad->state = AdState::Loading;
@@ -136,7 +132,8 @@ void AdsSdk::Show(int id) {
   std::lock_guard lock(mutex_);
   Ad* ad = Find(id);
   if (!ad || ad->state != AdState::Loaded || ShowingAd()) return;
-  ad->state = AdState::Showing;
+  ad->state = AdState::Empty;
+  ad->showing = true;
   ad->shownAt = now_;
   ad->rewardRaised = false;
   Post(id, Event(AdEvent::Kind::Opening), now_);
@@ -185,7 +182,7 @@ void AdsSdk::Advance(double now) {
   std::unique_lock lock(mutex_);
   now_ = std::max(now_, now);
   Ad& video = ads_[0];
-  if (video.state == AdState::Showing && !video.rewardRaised &&
+  if (video.showing && !video.rewardRaised &&
       now_ >= video.shownAt + options_.videoSeconds) {
     video.rewardRaised = true;
     Post(0, Reward(), now_);
@@ -236,7 +233,7 @@ std::optional<AdsSdk::Showing> AdsSdk::showing() const {
 void AdsSdk::FinishVideo() {
   std::lock_guard lock(mutex_);
   Ad& video = ads_[0];
-  if (video.state != AdState::Showing || video.rewardRaised) return;
+  if (!video.showing || video.rewardRaised) return;
   video.rewardRaised = true;
   Post(0, Reward(), now_);
 }
@@ -244,8 +241,8 @@ void AdsSdk::FinishVideo() {
 void AdsSdk::CloseAd() {
   std::lock_guard lock(mutex_);
   for (auto& [id, ad] : ads_) {
-    if (ad.state != AdState::Showing) continue;
-    ad.state = AdState::Empty;
+    if (!ad.showing) continue;
+    ad.showing = false;
     Post(id, Event(AdEvent::Kind::Closed), now_);
   }
 }
@@ -265,6 +262,13 @@ void AdsSdk::FailNextLoads(int n) {
   failNext_ = std::max(0, n);
 }
 
+const char* AdsSdk::StateName(const Ad* ad) {
+  if (!ad) return "empty";
+  if (ad->showing) return "showing";
+  static constexpr const char* kNames[] = {"empty", "loading", "loaded"};
+  return kNames[static_cast<int>(ad->state)];
+}
+
 AdsSdk::State AdsSdk::state() const {
   std::lock_guard lock(mutex_);
   // The newest interstitial is the one the game holds; older ones are destroyed.
@@ -276,8 +280,8 @@ AdsSdk::State AdsSdk::state() const {
                options_.fillRate,
                options_.loadDelay,
                failNext_,
-               StateName(static_cast<int>(ads_.at(0).state)),
-               StateName(static_cast<int>(interstitial ? interstitial->state : AdState::Empty))};
+               StateName(&ads_.at(0)),
+               StateName(interstitial)};
 }
 
 std::vector<AdsSdk::LoadRecord> AdsSdk::TakeLoadRequests() {

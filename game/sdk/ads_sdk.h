@@ -166,11 +166,13 @@ class AdsSdk {
   friend class RewardBasedVideoAd;
   friend class InterstitialAd;
 
-  enum class AdState { Empty, Loading, Loaded, Showing };
+  // A shown ad is used up: the object may load the next one while it shows.
+  enum class AdState { Empty, Loading, Loaded };
   struct Ad {
     AdFormat format = AdFormat::RewardedVideo;
     std::string unitId;
     AdState state = AdState::Empty;
+    bool showing = false;
     AdEventHandler handler;
     std::string adapter;
     double shownAt = 0;
@@ -191,6 +193,7 @@ class AdsSdk {
   Ad* Find(int id);
   const Ad* Find(int id) const;
   const Ad* ShowingAd() const;
+  static const char* StateName(const Ad* ad);
   void Run();
   bool DueJob() const;
 
