@@ -38,10 +38,12 @@ void SelectStagePanel_New::OnFirstTick() {
     kx::GameObject* item = AddListItem(stageItemPrefab, selectScrollView.get());
     SelectStageItem_New* entry = item ? item->GetComponent<SelectStageItem_New>() : nullptr;
     if (!entry) {
-      kx::log::Error(kx::Scene::PathOf(gameObject()) + ": the entry template " +
-                     stageItemPrefab + " has no SelectStageItem_New");
+      kx::log::Error(kx::Scene::PathOf(gameObject()) + ": the entry template " + stageItemPrefab +
+                     " has no SelectStageItem_New");
       break;
     }
+    // Named by stage, so that every entry has a path of its own.
+    item->SetName(item->name() + "_" + std::to_string(s0 + i));
     entry->InitItem(s0 + i);
   }
   SetBanners(banner_height_top.get(), banner_width_top.get(), banner_height_bottom.get());
@@ -53,8 +55,8 @@ void SelectStagePanel_New::OnFirstTick() {
       break;
     }
   }
-  ScrollContentTo(selectScrollView.get(), static_cast<float>((k % perUnit) / 2) * kRowPitch +
-                                              kFirstRow);
+  ScrollContentTo(selectScrollView.get(),
+                  static_cast<float>((k % perUnit) / 2) * kRowPitch + kFirstRow);
 }
 
 void SelectStagePanel_New::OnTick() {

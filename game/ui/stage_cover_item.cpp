@@ -17,8 +17,7 @@ void StageCoverItem::InitItem(int stageNum, int stageEnd) {
     label->text = std::to_string(stageNum) + "-" + std::to_string(stageEnd);
   }
   if (kx::Label* label = stars.get()) {
-    label->text = std::to_string(GetStars(stageNum, stageEnd)) + "/" +
-                  std::to_string(perUnit * 3);
+    label->text = std::to_string(GetStars(stageNum, stageEnd)) + "/" + std::to_string(perUnit * 3);
   }
   if (kx::GameObject* root = levelRoot.get()) BuildStillPicture(stageNum, *root);
   StartCoroutine(SetSortingOrder());

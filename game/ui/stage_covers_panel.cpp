@@ -33,6 +33,8 @@ void StageCoversPanel::OnFirstTick() {
                      " has no StageCoverItem");
       break;
     }
+    // Named by chapter, so that every cover has a path of its own.
+    item->SetName(item->name() + "_" + std::to_string(i + 1));
     cover->InitItem(i * perUnit + 1, perUnit * (i + 1));
   }
   SetBanners(banner_height_top.get(), banner_width_top.get(), banner_height_bottom.get());

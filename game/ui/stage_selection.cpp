@@ -48,8 +48,7 @@ void ScrollContentTo(kx::ScrollRect* list, float y) {
   list->StopMovement();
 }
 
-void SetBanners(kx::GameObject* heightTop, kx::GameObject* widthTop,
-                kx::GameObject* heightBottom) {
+void SetBanners(kx::GameObject* heightTop, kx::GameObject* widthTop, kx::GameObject* heightBottom) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   auto set = [ui](EMatchType type, kx::GameObject* banner) {
