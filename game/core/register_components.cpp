@@ -34,6 +34,11 @@
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
+#include "game/ui/select_stage_item_new.h"
+#include "game/ui/select_stage_panel_new.h"
+#include "game/ui/setting_panel.h"
+#include "game/ui/stage_cover_item.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/text_localization.h"
 #include "game/ui/theme_bg_select.h"
 #include "game/ui/toturial_panel.h"
@@ -78,6 +83,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");
+  ComponentRegistry::Add<SelectStageItem_New>("SelectStageItem_New");
+  ComponentRegistry::Add<SelectStagePanel_New>("SelectStagePanel_New");
+  ComponentRegistry::Add<SettingPanel>("SettingPanel");
+  ComponentRegistry::Add<StageCoverItem>("StageCoverItem");
+  ComponentRegistry::Add<StageCoversPanel>("StageCoversPanel");
   ComponentRegistry::Add<TextLocalization>("TextLocalization");
   ComponentRegistry::Add<ThemeBgSelect>("ThemeBgSelect");
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");
