@@ -1,10 +1,18 @@
 #include "engine/time/wall_clock.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace kx {
 
 std::time_t WallClock::Now() const { return pinned_ ? *pinned_ : std::time(nullptr); }
+
+std::int64_t WallClock::NowMilliseconds() const {
+  if (pinned_) return static_cast<std::int64_t>(*pinned_) * 1000;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 std::string WallClock::Format(std::time_t t) {
   std::tm tm{};

@@ -2,6 +2,7 @@
 // The local date and time of the device, as seconds since the epoch. Tests and automation
 // can pin it, so that 24-hour rules are testable.
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ class WallClock {
  public:
   /// Now, or the pinned time.
   std::time_t Now() const;
+  /// The same in milliseconds; a pinned time is on a whole second.
+  std::int64_t NowMilliseconds() const;
   /// Fixes `Now` at `t` until `Unpin`.
   void Pin(std::time_t t) { pinned_ = t; }
   void Unpin() { pinned_.reset(); }

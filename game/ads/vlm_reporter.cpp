@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/time/wall_clock.h"
+#include "game/ads/vlm_admob_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/sdk/velmora_sdk_utils.h"
@@ -59,8 +60,15 @@ void ForEachAdMessage(F f) {
 }
 
 // The offer sources of the ad service's current rewarded video and interstitial.
-int VideoOfferSource() { return 0; }
-int InterstitialOfferSource() { return 0; }
+int VideoOfferSource() {
+  VLMAdmobManager* ads = VLMAdmobManager::Instance();
+  return ads ? ads->GetVedioOfferSource() : 0;
+}
+
+int InterstitialOfferSource() {
+  VLMAdmobManager* ads = VLMAdmobManager::Instance();
+  return ads ? ads->GetInterstitialOfferSource() : 0;
+}
 
 }  // namespace
 

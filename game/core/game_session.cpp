@@ -20,6 +20,7 @@ GameSession::GameSession(BootOptions options)
       analytics_(options_.dataDir / "analytics.jsonl"),
       hostBridge_(options_.dataDir / "host_bridge.jsonl"),
       attribution_(options_.dataDir / "attribution.jsonl", options_.settings),
+      ads_(AdsSdk::OptionsFrom(options_.settings, options_.seed)),
       audio_(options_.headless ? kx::MakeRecordingAudioBackend() : kx::MakeSdlAudioBackend()),
       scene_(std::make_unique<kx::Scene>()) {
   kx::RegisterEngineComponents();
@@ -35,6 +36,7 @@ GameSession::GameSession(BootOptions options)
   scene.Provide(&analytics_);
   scene.Provide(&hostBridge_);
   scene.Provide(&attribution_);
+  scene.Provide(&ads_);
   scene.Provide<kx::AudioBackend>(audio_.get());
   // Systems run in the order added: input first, tweens late in the frame.
   input_ = &scene.AddSystem<kx::Input>();
@@ -57,6 +59,9 @@ bool GameSession::Boot() {
     return false;
   }
   kx::Instantiate(*scene_, *main);
+  // The ads SDK's own screen, over every panel.
+  if (auto screen = resources_.LoadTemplate("UI/Widget/AdScreen"))
+    kx::Instantiate(*scene_, *screen);
   return true;
 }
 

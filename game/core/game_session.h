@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
+#include "game/sdk/ads_sdk.h"
 #include "game/sdk/analytics.h"
 #include "game/sdk/attribution.h"
 #include "game/sdk/host_bridge.h"
@@ -53,6 +54,7 @@ class GameSession {
   kx::Input& input() { return *input_; }
   kx::AudioBackend& audio() { return *audio_; }
   kx::WallClock& wallClock() { return wallClock_; }
+  AdsSdk& ads() { return ads_; }
   const BootOptions& options() const { return options_; }
 
  private:
@@ -64,6 +66,8 @@ class GameSession {
   AnalyticsSdk analytics_;
   HostBridge hostBridge_;
   AttributionSdk attribution_;
+  // Its worker raises events until the scene (the ad service) has gone.
+  AdsSdk ads_;
   std::unique_ptr<kx::AudioBackend> audio_;
   kx::Input* input_ = nullptr;  // a system of the scene
   // Last, so it goes first: its destruction hooks may still write to the services above.
