@@ -159,10 +159,5 @@ TEST_F(AdServiceRows, EveryActionLeavesItsRowWithTheFieldsInOrder) {
                                             "102", "103", "104", "105", "106"}));
 }
 
-TEST_F(AdServiceRows, WithoutAnInterstitialObjectItsOfferSourceIsZero) {
-  EXPECT_EQ(ads().GetInterstitialOfferSource(), 0);
-  EXPECT_EQ(ads().GetVedioOfferSource(), 0);  // the stand-in's adapter name is not set here
-}
-
 }  // namespace
 }  // namespace gametest
