@@ -73,6 +73,7 @@ int InterstitialOfferSource() {
 }  // namespace
 
 void VLMReporter::OnFirstTick() {
+  // One scene for the whole run: nothing to keep alive across scene loads.
   MsgManager* bus = MsgManager::Instance();
   if (!bus) return;
   for (const StageRow& row : kStageRows) {

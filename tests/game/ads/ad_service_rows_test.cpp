@@ -159,5 +159,10 @@ TEST_F(AdServiceRows, EveryActionLeavesItsRowWithTheFieldsInOrder) {
                                             "102", "103", "104", "105", "106"}));
 }
 
+TEST_F(AdServiceRows, TheTimeStampReadsTheDevicesClockInSecondsOrMilliseconds) {
+  EXPECT_EQ(VLMAdmobManager::GetTimeStamp(true), static_cast<std::int64_t>(t0));
+  EXPECT_EQ(VLMAdmobManager::GetTimeStamp(false), static_cast<std::int64_t>(t0) * 1000);
+}
+
 }  // namespace
 }  // namespace gametest
