@@ -49,6 +49,11 @@ GameSession::~GameSession() {
   if (store_) store_->Save();
 }
 
+void GameSession::RunFrame(float dt) {
+  scene_->RunFrame(dt);
+  ads_.Advance(scene_->time().time);
+}
+
 bool GameSession::Boot() {
   auto main = resources_.LoadTemplate(options_.sceneTemplate);
   if (!main) {
