@@ -43,9 +43,7 @@ class GameSession {
   /// Instantiates the scene template: every on-creation step runs now; first ticks run in
   /// the first frame. False when the scene template cannot be loaded.
   bool Boot();
-  /// One frame of the scene; then the ads SDK catches up with the game clock, and the events
-  /// it raised run in the next frame's tick.
-  void RunFrame(float dt);
+  void RunFrame(float dt) { scene_->RunFrame(dt); }
   /// For level designers: runs the start-up frame, then plays stage `n` at once, whatever
   /// the start-up chose.
   void StartStageDirectly(int n);

@@ -3,7 +3,7 @@
 // load, load requests with extras, loads that finish after a delay with a fill rate, and the
 // events of each ad raised on the SDK's own worker thread, as the real SDK raises them.
 //
-// Its clock is the game's: after every frame the game session hands it the time (`Advance`)
+// Its clock is the game's: late in every frame the game hands it the time (`Advance`)
 // and waits until the worker has raised everything due by then. An event is raised by the
 // first Advance after the call that caused it, never between two, so the game runs it in the
 // next frame's tick whatever the threads' timing: a headless run is reproducible, and a load
