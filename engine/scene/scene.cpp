@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "engine/base/log.h"
@@ -29,6 +30,11 @@ Scene::~Scene() {
 }
 
 Scene* Scene::Current() { return gCurrent; }
+
+std::size_t Scene::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 void Scene::SetCurrent(Scene* scene) { gCurrent = scene; }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {

@@ -1,12 +1,15 @@
 #include "game/core/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/ads/ads_service.h"
+#include "game/ads/vlm_admob_manager.h"
 #include "game/core/audio_manager.h"
 #include "game/core/localization.h"
 #include "game/core/msg_manager.h"
 #include "game/core/start_game_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
+#include "game/sdk/ad_screen.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
 #include "game/stage/elements/destory_count_down.h"
@@ -27,6 +30,7 @@
 #include "game/stage/stage_manager.h"
 #include "game/ui/collect_star_panel.h"
 #include "game/ui/default_button.h"
+#include "game/ui/defeat_panel.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
@@ -68,10 +72,14 @@ void RegisterGameComponents() {
   AddService<StartGameManager>("StartGameManager");
   AddService<UIManager>("UIManager");
   AddService<UserDataManager>("UserDataManager");
+  AddService<VLMAdmobManager>("VLMAdmobManager");
+  ComponentRegistry::Add<AdsService>("AdsService");
+  ComponentRegistry::Add<AdScreen>("AdScreen");
   // Panels.
   ComponentRegistry::Add<CollectStarPanel>("CollectStarPanel");
   ComponentRegistry::Add<DefaultButton>("DefaultButton");
   ComponentRegistry::Add<DefaultToggle>("DefaultToggle");
+  ComponentRegistry::Add<DefeatPanel>("DefeatPanel");
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");
