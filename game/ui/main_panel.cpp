@@ -7,6 +7,8 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/skin_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/game_hud_panel.h"
@@ -114,16 +116,14 @@ void MainPanel::OnClickLevleList() {
 void MainPanel::OnClickSkins() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("SkinPanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("SkinPanel");
+  UIManager::Instance()->OpenUI<SkinPanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 
 void MainPanel::OnClickStore() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("StorePanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("StorePanel");
+  UIManager::Instance()->OpenUI<StorePanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 
