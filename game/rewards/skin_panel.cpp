@@ -107,6 +107,7 @@ void SkinPanel::CreateItems() {
   if (!entry) return;
   for (int id = first; id <= last; ++id) {
     kx::GameObject* item = kx::Instantiate(scene(), *entry, &content->transform());
+    item->SetName(entry->name() + "_" + std::to_string(id));  // one path per entry
     if (SkinItem* skin = item->GetComponent<SkinItem>()) skin->InitItem(id);
     itemList.push_back(item);
   }
