@@ -1,7 +1,9 @@
 #include "game/rewards/coin_counter.h"
 
+#include <charconv>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/resources/template.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
@@ -13,6 +15,20 @@ constexpr float kSettleSeconds = 1.2f;  // the longest flight
 constexpr float kFlyScale = 0.5f;
 
 }  // namespace
+
+std::optional<int> CoinsOf(const Message& msg) {
+  const MsgValue* coin = msg.GetArg("coin");
+  std::string text;
+  if (const int* i = coin ? std::get_if<int>(coin) : nullptr) text = std::to_string(*i);
+  if (const std::string* s = coin ? std::get_if<std::string>(coin) : nullptr) text = *s;
+  int value = 0;
+  const char* end = text.data() + text.size();
+  if (auto [ptr, ec] = std::from_chars(text.data(), end, value); ec == std::errc() && ptr == end) {
+    return value;
+  }
+  kx::log::Error(msg.Name + ": the coin balance is not a whole number; the counter stays");
+  return std::nullopt;
+}
 
 int CoinRollStep(int diff) { return diff >= 16 || diff <= -16 ? diff / 15 : diff; }
 

@@ -2,10 +2,16 @@
 // The rolling coin counter of the shop, the lucky spin and the coin store, and the coins that
 // fly to it on the two screens that pay coins out.
 
+#include <optional>
 #include <vector>
 
 #include "engine/ui/label.h"
+#include "game/core/message.h"
 #include "game/ui/ui_type.h"
+
+/// The balance a "RefreshUserCoins" carries: its "coin" argument's text read as an int; none
+/// (logged) when it is missing or not a whole number.
+std::optional<int> CoinsOf(const Message& msg);
 
 /// The step the counter takes when `diff` coins away: a fifteenth (truncated) while 16 or more
 /// away, the rest at once within 15, so it runs fast at first and lands exactly.

@@ -42,8 +42,7 @@ void SkinPanel::OnTick() {
 }
 
 void SkinPanel::OnMessage(Message& msg) {
-  const MsgValue* coin = msg.GetArg("coin");
-  if (const int* value = coin ? std::get_if<int>(coin) : nullptr) SetCoins(*value);
+  if (const std::optional<int> coins = CoinsOf(msg)) SetCoins(*coins);
 }
 
 void SkinPanel::SetCoins(int number) {

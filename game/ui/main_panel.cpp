@@ -7,6 +7,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/coin_counter.h"
 #include "game/rewards/skin_panel.h"
 #include "game/rewards/store_panel.h"
 #include "game/stage/camera_controller.h"
@@ -50,8 +51,7 @@ void MainPanel::OnDestroy() {
 
 void MainPanel::OnMessage(Message& msg) {
   if (msg.Name != "RefreshUserCoins") return;
-  const MsgValue* coin = msg.GetArg("coin");
-  if (const int* value = coin ? std::get_if<int>(coin) : nullptr) SetCoins(*value);
+  if (const std::optional<int> coins = CoinsOf(msg)) SetCoins(*coins);
 }
 
 void MainPanel::SetCoins(int number) {
