@@ -9,6 +9,7 @@
 #include "game/rewards/skin_item.h"
 #include "game/rewards/skin_manager.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/default_button.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
@@ -51,7 +52,13 @@ void SkinPanel::SetCoins(int number) {
 
 void SkinPanel::SetToggleDefault(int id) {
   if (id < 0 || id >= static_cast<int>(toggles.size())) return;
-  if (kx::Toggle* toggle = toggles[static_cast<std::size_t>(id)].get()) toggle->SetIsOn(true);
+  if (kx::Toggle* toggle = toggles[static_cast<std::size_t>(id)].get()) {
+    // Set by the shop, not pressed: no press feedback.
+    DefaultToggle* feedback = toggle->gameObject().GetComponent<DefaultToggle>();
+    if (feedback) feedback->Active = false;
+    toggle->SetIsOn(true);
+    if (feedback) feedback->Active = true;
+  }
   currentCategory = static_cast<ESkinCategory>(id);
 }
 
