@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
@@ -11,6 +14,9 @@
 #include "game/rewards/skin_panel.h"
 #include "game/rewards/store_panel.h"
 #include "game/stage/camera_controller.h"
+#include "game/stage/elements/element_victory_button.h"
+#include "game/stage/main_ball_controller.h"
+#include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/ui_manager.h"
@@ -40,6 +46,41 @@ void MainPanel::OnFirstTick() {
   }
   if (MsgManager* bus = MsgManager::Instance()) {
     bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
+  }
+  BuildDecorativeLevel();
+}
+
+void MainPanel::BuildDecorativeLevel() {
+  kx::GameObject* root = levelRoot.get();
+  kx::Resources* resources = scene().Get<kx::Resources>();
+  auto source =
+      root && resources && !levelPrefab.empty() ? resources->LoadTemplate(levelPrefab) : nullptr;
+  if (!source) return;
+  kx::GameObject* level = kx::Instantiate(scene(), *source, &root->transform());
+  if (level->transform().childCount() > 1) {
+    kx::GameObject& ball = level->transform().GetChild(1).gameObject();
+    if (auto* rig = ball.GetComponent<kx::Rigidbody2D>()) {
+      rig->SetBodyType(kx::BodyType2D::Kinematic);  // held until the menu has settled
+      StartCoroutine(DelaySetDyn(rig, 0.5f));
+    }
+    if (auto* effect = ball.GetComponentInChildren<kx::ParticleEffect>()) effect->sortingOrder = 10;
+  }
+  // The components only: their objects stay, so the frame and the goal still show.
+  if (auto* c = level->GetComponentInChildren<MainBallController>()) scene().Destroy(*c);
+  if (auto* c = level->GetComponentInChildren<MainWallController>()) scene().Destroy(*c);
+  if (auto* c = level->GetComponentInChildren<Element_VictoryButton>()) scene().Destroy(*c);
+  StartCoroutine(SetSortingOrder());
+}
+
+kx::Coroutine MainPanel::DelaySetDyn(kx::Handle<kx::Rigidbody2D> rig, float delay) {
+  co_await kx::WaitForSeconds(delay);
+  if (rig) rig->SetBodyType(kx::BodyType2D::Dynamic);
+}
+
+kx::Coroutine MainPanel::SetSortingOrder() {
+  co_await kx::WaitForSeconds(0.1f);
+  for (kx::SpriteRenderer* sprite : gameObject().GetComponentsInChildren<kx::SpriteRenderer>()) {
+    sprite->sortingOrder = 11;
   }
 }
 

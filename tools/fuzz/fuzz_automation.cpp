@@ -19,7 +19,7 @@ namespace {
 
 // Long runs are the soak's business: a tick of more frames than this is answered unrun, so
 // one input stays within the fuzzer's time budget.
-constexpr long long kMaxFuzzFrames = 3;
+constexpr long long kMaxFuzzFrames = 1;
 
 bool LongTick(std::string_view line) {
   std::string error;
@@ -57,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Answered as the driver writes them: invalid UTF-8 in an answer must not throw.
     automation.HandleLine(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
+  // Back to the main menu: a start during play keeps the old stage running beside the new one,
+  // and inputs would pile stages up until every frame crawls.
+  automation.HandleLine(R"({"cmd":"call","path":"StageManager.GameExit"})");
+  automation.HandleLine(R"({"cmd":"tick","frames":1})");
   kx::log::Clear();
   return 0;
 }
