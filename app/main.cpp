@@ -26,6 +26,7 @@
 #include "engine/ui/ui_commands.h"
 #include "game/core/automation_commands.h"
 #include "game/core/game_session.h"
+#include "game/sdk/ads_commands.h"
 #include "game/ui/panel_commands.h"
 #include "kx_version.h"
 
@@ -261,6 +262,7 @@ int main(int argc, char** argv) {
     kx::AddAudioCommands(automation, session.audio());
     kx::AddUiCommands(automation, session.scene(), cl.frameDt);
     AddPanelCommands(automation);
+    AddAdsCommands(automation, session.ads());
     AddScreenshotCommand(automation, session, canvas);
     kx::AddStatsCommand(automation, *stats);
     return Finish(automation.Run(std::cin, std::cout), report);

@@ -18,6 +18,8 @@ GameSession::GameSession(BootOptions options)
       resources_(options_.contentDir),
       store_(kx::KeyValueStore::Open(options_.dataDir)),
       analytics_(options_.dataDir / "analytics.jsonl"),
+      hostBridge_(options_.dataDir / "host_bridge.jsonl"),
+      ads_(AdsSdk::OptionsFrom(options_.settings, options_.seed)),
       audio_(options_.headless ? kx::MakeRecordingAudioBackend() : kx::MakeSdlAudioBackend()),
       scene_(std::make_unique<kx::Scene>()) {
   kx::RegisterEngineComponents();
@@ -31,6 +33,8 @@ GameSession::GameSession(BootOptions options)
   scene.Provide(&options_.settings);
   scene.Provide(&brightness_);
   scene.Provide(&analytics_);
+  scene.Provide(&hostBridge_);
+  scene.Provide(&ads_);
   scene.Provide<kx::AudioBackend>(audio_.get());
   // Systems run in the order added: input first, tweens late in the frame.
   input_ = &scene.AddSystem<kx::Input>();
@@ -53,6 +57,9 @@ bool GameSession::Boot() {
     return false;
   }
   kx::Instantiate(*scene_, *main);
+  // The ads SDK's own screen, over every panel.
+  if (auto screen = resources_.LoadTemplate("UI/Widget/AdScreen"))
+    kx::Instantiate(*scene_, *screen);
   return true;
 }
 

@@ -14,7 +14,9 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
+#include "game/sdk/ads_sdk.h"
 #include "game/sdk/analytics.h"
+#include "game/sdk/host_bridge.h"
 
 namespace kx {
 class Input;
@@ -51,6 +53,7 @@ class GameSession {
   kx::Input& input() { return *input_; }
   kx::AudioBackend& audio() { return *audio_; }
   kx::WallClock& wallClock() { return wallClock_; }
+  AdsSdk& ads() { return ads_; }
   const BootOptions& options() const { return options_; }
 
  private:
@@ -60,6 +63,9 @@ class GameSession {
   kx::WallClock wallClock_;
   kx::Brightness brightness_;
   AnalyticsSdk analytics_;
+  HostBridge hostBridge_;
+  // Its worker raises events until the scene (the ad service) has gone.
+  AdsSdk ads_;
   std::unique_ptr<kx::AudioBackend> audio_;
   kx::Input* input_ = nullptr;  // a system of the scene
   // Last, so it goes first: its destruction hooks may still write to the services above.

@@ -1,6 +1,8 @@
 #include "game/core/register_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/ads/ads_service.h"
+#include "game/ads/vlm_admob_manager.h"
 #include "game/core/audio_manager.h"
 #include "game/core/localization.h"
 #include "game/core/msg_manager.h"
@@ -11,6 +13,7 @@
 #include "game/rewards/skin_panel.h"
 #include "game/rewards/spin_panel.h"
 #include "game/rewards/store_panel.h"
+#include "game/sdk/ad_screen.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
 #include "game/stage/elements/destory_count_down.h"
@@ -31,9 +34,15 @@
 #include "game/stage/stage_manager.h"
 #include "game/ui/collect_star_panel.h"
 #include "game/ui/default_button.h"
+#include "game/ui/defeat_panel.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
+#include "game/ui/select_stage_item_new.h"
+#include "game/ui/select_stage_panel_new.h"
+#include "game/ui/setting_panel.h"
+#include "game/ui/stage_cover_item.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/text_localization.h"
 #include "game/ui/theme_bg_select.h"
 #include "game/ui/toturial_panel.h"
@@ -67,19 +76,28 @@ void RegisterGameComponents() {
   AddService<StartGameManager>("StartGameManager");
   AddService<UIManager>("UIManager");
   AddService<UserDataManager>("UserDataManager");
+  AddService<VLMAdmobManager>("VLMAdmobManager");
+  ComponentRegistry::Add<AdsService>("AdsService");
+  ComponentRegistry::Add<AdScreen>("AdScreen");
   // Panels.
   ComponentRegistry::Add<CollectStarPanel>("CollectStarPanel");
   ComponentRegistry::Add<DefaultButton>("DefaultButton");
   ComponentRegistry::Add<DefaultToggle>("DefaultToggle");
+  ComponentRegistry::Add<DefeatPanel>("DefeatPanel");
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");
+  ComponentRegistry::Add<SelectStageItem_New>("SelectStageItem_New");
+  ComponentRegistry::Add<SelectStagePanel_New>("SelectStagePanel_New");
+  ComponentRegistry::Add<SettingPanel>("SettingPanel");
   ComponentRegistry::Add<Skin_BallItem>("Skin_BallItem");
   ComponentRegistry::Add<Skin_ButtonItem>("Skin_ButtonItem");
   ComponentRegistry::Add<Skin_TailingItem>("Skin_TailingItem");
   ComponentRegistry::Add<Skin_ThemeItem>("Skin_ThemeItem");
   ComponentRegistry::Add<SkinPanel>("SkinPanel");
   ComponentRegistry::Add<SpinPanel>("SpinPanel");
+  ComponentRegistry::Add<StageCoverItem>("StageCoverItem");
+  ComponentRegistry::Add<StageCoversPanel>("StageCoversPanel");
   ComponentRegistry::Add<StorePanel>("StorePanel");
   ComponentRegistry::Add<TextLocalization>("TextLocalization");
   ComponentRegistry::Add<ThemeBgSelect>("ThemeBgSelect");

@@ -19,6 +19,8 @@
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/game_hud_panel.h"
+#include "game/ui/setting_panel.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -145,12 +147,11 @@ bool MainPanel::PanelExists(const std::string& className) const {
 
 void MainPanel::OnClickLevleList() {
   if (Locked()) return;
-  if (!PanelExists("StageCoversPanel")) return;
   if (StageManager* stages = StageManager::Instance()) {
     stages->ChangeStageStatus(StageStatus::PreStart);
   }
   Click();
-  UIManager::Instance()->OpenByNameDelayed("StageCoversPanel");
+  UIManager::Instance()->OpenUI<StageCoversPanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 
@@ -171,8 +172,7 @@ void MainPanel::OnClickStore() {
 void MainPanel::OnClickSetting() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("SettingPanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("SettingPanel");
+  UIManager::Instance()->OpenUI<SettingPanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 

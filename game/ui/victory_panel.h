@@ -1,7 +1,66 @@
 #pragma once
-// The victory panel. (A stub for now: the result screens come with the interface; the goal
-// already asks the panel manager to open it.)
+// The victory panel: the stage's stars one by one with fireworks, the first-clear bonus, the
+// total stars, one offer for a rewarded video (a lucky spin, or a 24-hour skin trial from
+// stage 2 on), and the ways on: the next stage or the chapter screen, a retry, the shop, the
+// coin store, the main menu.
 
+#include <vector>
+
+#include "engine/render/particle_effect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/selectable.h"
+#include "game/core/message.h"
+#include "game/core/user_data_manager.h"
 #include "game/ui/ui_type.h"
 
-class VictoryPanel : public UIType {};
+class VictoryPanel : public UIType {
+ public:
+  void OnFirstTick() override;
+  void OnTick() override;
+  void OnDestroy() override;
+  void RefreshPanel() override;
+  void VisitFields(kx::FieldVisitor& v) override;
+
+  kx::Coroutine FirstVictory();
+  kx::Coroutine DelayPlay(float delay);
+  kx::Coroutine DelayPlayFireWorks(float delay);
+
+  void OnVedioAdReward(Message& msg);
+  void OnVedioAdRewardClose(Message& msg);
+  void OnInsterstitialReward(Message& msg);
+  void OnShowFireWorks(Message& msg);
+
+  void OnClikcNextStage();
+  void OnClickRetry();
+  void OnClickSpin();
+  void OnClickTrySkin();
+  void OnClickSelectStage();
+  void OnClickSkins();
+  void OnClickStore();
+  void OnClickReturn();
+
+  kx::Handle<kx::GameObject> nextButton;
+  kx::Handle<kx::GameObject> levelListButton;
+  kx::Handle<kx::GameObject> FirstClearAddCoinGameObject;
+  kx::Handle<kx::ParticleEffect> _particleSystem;
+  kx::Handle<kx::Label> StarText;
+  std::vector<kx::Handle<kx::GameObject>> starsObj;
+  kx::Handle<kx::Button> SpinButton;
+  kx::Handle<kx::Button> TrySkinButton;
+  kx::Handle<kx::Image> tryImage;
+  kx::Handle<kx::Image> tryImage_button_top;
+  kx::Handle<kx::Image> tryImage_button_botton;
+  ETrySkinType type = ETrySkinType::ball;
+  int tryId = 0;
+  kx::Handle<kx::Label> tryCost;
+  bool isVedioAdRewared = false;
+  bool isClickSpin = false;
+
+ private:
+  void DrawOffer();
+  /// Rewarded-video messages are this panel's only while it is on top and no lucky spin runs.
+  bool OwnsVideoMessages() const;
+  void Grant();
+  void StopFireworks();
+  void SetBusHandlers(bool add);
+};

@@ -1,0 +1,132 @@
+#include "game/ui/collect_star_panel.h"
+
+#include <algorithm>
+
+#include "game/ads/vlm_admob_manager.h"
+#include "game/core/msg_manager.h"
+#include "game/core/user_data_manager.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/result_panels.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/victory_panel.h"
+
+using result_panels::Send;
+
+namespace {
+
+bool InterstitialReady() {
+  VLMAdmobManager* ads = VLMAdmobManager::Instance();
+  return ads && ads->IsInterstitialReady();
+}
+
+}  // namespace
+
+void CollectStarPanel::OnFirstTick() {
+  RefreshPanel();
+  SetBusHandlers(true);
+  if (UserDataManager* data = UserDataManager::Instance()) data->rewardVedioScene = 3;
+  const bool video = result_panels::VideoReady();
+  bool interstitial = false;
+  if (video) {
+    Send("RewardVedioIsReadyToShow");
+  } else {
+    Send("InterstitaiWillShow");
+    interstitial = InterstitialReady();
+    if (interstitial) Send("InterstitiaIsReadyToShow");
+  }
+  if (!video && !interstitial) Send("RewardVedioNotOK");
+}
+
+void CollectStarPanel::RefreshPanel() {
+  StageManager* stages = StageManager::Instance();
+  UserDataManager* data = UserDataManager::Instance();
+  if (stages && data) stages->currentStageStar = data->GetMainLevelStars(stages->currentStageNum);
+  StartCoroutine(DelayPlay(0.5f));
+}
+
+kx::Coroutine CollectStarPanel::DelayPlay(float delay) {
+  co_await kx::WaitForSeconds(delay);
+  StageManager* stages = StageManager::Instance();
+  const int n = stages ? stages->currentStageStar : 0;
+  for (int i = 0; i < static_cast<int>(starsObj.size()) && i < n; ++i) {
+    if (kx::GameObject* star = starsObj[static_cast<std::size_t>(i)].get()) star->SetActive(true);
+    co_await kx::WaitForSeconds(0.2f);
+  }
+}
+
+void CollectStarPanel::OnClickAds() {
+  if (result_panels::Locked()) return;
+  result_panels::Click();
+  if (result_panels::VideoReady() && !isVedioAdRewared) {
+    result_panels::ShowVideo();
+  } else if (InterstitialReady()) {
+    Send("ClickInterstitial");
+    VLMAdmobManager* ads = VLMAdmobManager::Instance();
+    ads->ShowInterstitialAd();
+    ads->RequestInterstitialAdAgain();
+  }
+}
+
+void CollectStarPanel::OnVedioAdReward(Message&) {
+  if (gameObject().activeInHierarchy()) isVedioAdRewared = true;
+}
+
+void CollectStarPanel::OnVedioAdRewardClose(Message&) {
+  if (!gameObject().activeInHierarchy() || !isVedioAdRewared) return;
+  AddStar();
+  isVedioAdRewared = false;
+}
+
+void CollectStarPanel::OnInsterstitialReward(Message&) {
+  if (!gameObject().activeInHierarchy()) return;
+  AddStar();
+  isVedioAdRewared = false;
+}
+
+void CollectStarPanel::AddStar() {
+  StageManager* stages = StageManager::Instance();
+  UserDataManager* data = UserDataManager::Instance();
+  if (!stages || !data) return;
+  stages->currentStageStar = std::min(stages->currentStageStar + 1, 3);
+  data->SetMainLevelData(stages->currentStageNum, stages->currentStageStar);
+  RefreshPanel();
+}
+
+void CollectStarPanel::OnClickSkip() {
+  if (result_panels::Locked()) return;
+  result_panels::Click();
+  UIManager* ui = UIManager::Instance();
+  ui->DelayCloseUI<CollectStarPanel>(1);
+  ui->OpenUI<VictoryPanel>();
+}
+
+void CollectStarPanel::OnTick() {
+  if (BackKeyOnTop()) OnClickSkip();
+}
+
+void CollectStarPanel::SetBusHandlers(bool add) {
+  MsgManager* bus = add ? MsgManager::Instance() : MsgManager::LiveInstance();
+  if (!bus) return;
+  const std::pair<const char*, void (CollectStarPanel::*)(Message&)> handlers[] = {
+      {"VedioADReward", &CollectStarPanel::OnVedioAdReward},
+      {"VedioADRewardClose", &CollectStarPanel::OnVedioAdRewardClose},
+      {"InterstitialReward", &CollectStarPanel::OnInsterstitialReward},
+  };
+  for (const auto& [name, op] : handlers) {
+    if (add) {
+      bus->Register(name, DelegateMsgHandler(this, op));
+    } else {
+      bus->Unregister(name, DelegateMsgHandler(this, op));
+    }
+  }
+}
+
+void CollectStarPanel::OnDestroy() { SetBusHandlers(false); }
+
+void CollectStarPanel::VisitFields(kx::FieldVisitor& v) {
+  v("starsObj", starsObj);
+  v("isVedioAdRewared", isVedioAdRewared);
+  v.Op("RefreshPanel", this, &CollectStarPanel::RefreshPanel);
+  v.Op("OnClickAds", this, &CollectStarPanel::OnClickAds);
+  v.Op("OnClickSkip", this, &CollectStarPanel::OnClickSkip);
+}

@@ -1,0 +1,320 @@
+#include "game/ui/victory_panel.h"
+
+#include "engine/base/log.h"
+#include "game/core/msg_manager.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/game_hud_panel.h"
+#include "game/ui/main_panel.h"
+#include "game/ui/result_panels.h"
+#include "game/ui/toturial_panel.h"
+#include "game/ui/ui_manager.h"
+
+using result_panels::Click;
+using result_panels::Locked;
+
+namespace {
+
+void SetActive(kx::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+template <class T>
+void SetActive(const kx::Handle<T>& c, bool active) {
+  if (c) c->gameObject().SetActive(active);
+}
+
+int PriceOf(const std::vector<int>& prices, int id) {
+  return id >= 1 && id <= static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(id - 1)]
+                                                          : 0;
+}
+
+}  // namespace
+
+void VictoryPanel::OnFirstTick() {
+  UserDataManager* data = UserDataManager::Instance();
+  if (data && !data->isNotFirstVictory) {
+    if (UIManager* ui = UIManager::Instance()) ui->LockUI(1.5f);
+    StartCoroutine(FirstVictory());
+  }
+  RefreshPanel();
+  DrawOffer();
+  SetBusHandlers(true);
+  if (data) data->rewardVedioScene = 2;
+  result_panels::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow"
+                                                  : "RewardVedioNotOK");
+}
+
+void VictoryPanel::DrawOffer() {
+  StageManager* stages = StageManager::Instance();
+  bool trial = false;
+  if (stages && stages->CanTrySkin() && stages->currentStageNum >= 2) {
+    kx::log::Info("can try skin");
+    trial = scene().random().Range(0, 100) >= 50;
+  }
+  SetActive(SpinButton, !trial);
+  SetActive(TrySkinButton, trial);
+  if (!trial) return;
+  tryId = stages->GetTryType(type);
+  const std::string id = std::to_string(tryId);
+  const bool button = type == ETrySkinType::button;
+  SetActive(tryImage, !button);
+  SetActive(tryImage_button_top, button);
+  SetActive(tryImage_button_botton, button);
+  int price = 0;
+  if (button) {
+    if (tryImage_button_top) tryImage_button_top->sprite = "SkinSprite/Button/" + id + "_top";
+    if (tryImage_button_botton) {
+      tryImage_button_botton->sprite = "SkinSprite/Button/" + id + "_botton";
+    }
+    price = PriceOf(stages->buttonSkinConfig.buttonSkinPrices, tryId);
+  } else if (type == ETrySkinType::trailing) {
+    if (tryImage) tryImage->sprite = "SkinSprite/Trailing/" + id;
+    price = PriceOf(stages->trailingConfig.trailingPrices, tryId);
+  } else {
+    if (tryImage) tryImage->sprite = "SkinSprite/Ball/" + id;
+    price = PriceOf(stages->ballSkinConfig.ballSkinPrices, tryId);
+  }
+  if (tryCost) tryCost->text = std::to_string(price);
+}
+
+void VictoryPanel::RefreshPanel() {
+  StageManager* stages = StageManager::Instance();
+  UserDataManager* data = UserDataManager::Instance();
+  UIManager* ui = UIManager::Instance();
+  if (!stages || !data || !ui) return;
+  SetActive(levelListButton.get(), false);
+  const int stage = stages->currentStageNum;
+  stages->currentStageStar = data->GetMainLevelStars(stage);
+  data->SetMainLevelData(stage, stages->currentStageStar);
+  data->SaveUserData();
+  const int maxLevel = stages->mainConfig.maxLevel;
+  SetActive(nextButton.get(), stage < maxLevel);
+  const int total = data->GetMainLevelTotalStars(1, data->mainMaxLevel);
+  if (ui->levelsPerUnit > 0 && stage % ui->levelsPerUnit == 0) {
+    // The last stage of a chapter: on only when the next chapter is open, or the game ends.
+    const std::vector<int>& unlock = stages->mainConfig.unlockStars;
+    const int chapter = stages->currentChapter;
+    const int needed = chapter >= 0 && chapter < static_cast<int>(unlock.size())
+                           ? unlock[static_cast<std::size_t>(chapter)]
+                           : 0;
+    if (stage >= maxLevel || total < needed) {
+      SetActive(nextButton.get(), false);
+      SetActive(levelListButton.get(), true);
+    }
+  }
+  if (stages->currentStageFirstClear) {
+    stages->currentStageFirstClear = false;
+    SetActive(FirstClearAddCoinGameObject.get(), true);
+    data->AddCoins(50);
+  } else {
+    SetActive(FirstClearAddCoinGameObject.get(), false);
+  }
+  StartCoroutine(DelayPlay(0.85f));
+  if (StarText) StarText->text = std::to_string(total) + "/" + std::to_string(maxLevel * 3);
+}
+
+kx::Coroutine VictoryPanel::FirstVictory() {
+  co_await kx::WaitForSeconds(1.5f);
+  if (UIManager* ui = UIManager::Instance()) {
+    if (ToturialPanel* tutorial = ui->Open<ToturialPanel>()) tutorial->InitToturial(2, true);
+  }
+}
+
+kx::Coroutine VictoryPanel::DelayPlay(float delay) {
+  co_await kx::WaitForSeconds(delay);
+  if (_particleSystem) _particleSystem->Play();
+  StageManager* stages = StageManager::Instance();
+  const int n = stages ? stages->currentStageStar : 0;
+  for (int i = 0; i < static_cast<int>(starsObj.size()) && i < n; ++i) {
+    SetActive(starsObj[static_cast<std::size_t>(i)].get(), true);
+    co_await kx::WaitForSeconds(0.2f);
+  }
+}
+
+kx::Coroutine VictoryPanel::DelayPlayFireWorks(float delay) {
+  co_await kx::WaitForSeconds(delay);
+  if (_particleSystem) _particleSystem->Play();
+}
+
+void VictoryPanel::OnShowFireWorks(Message&) { StartCoroutine(DelayPlayFireWorks(0.5f)); }
+
+void VictoryPanel::StopFireworks() {
+  if (_particleSystem) _particleSystem->Stop();
+}
+
+// --- The offer ----------------------------------------------------------------------------
+
+void VictoryPanel::OnClickSpin() {
+  if (Locked()) return;
+  Click();
+  StopFireworks();
+  isClickSpin = true;
+  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
+}
+
+void VictoryPanel::OnClickTrySkin() {
+  if (Locked()) return;
+  Click();
+  isClickSpin = false;
+  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
+}
+
+bool VictoryPanel::OwnsVideoMessages() const {
+  const UIManager* ui = UIManager::Instance();
+  const kx::GameObject* top = ui ? ui->FindCurrentUI() : nullptr;
+  return top && top->GetComponent<VictoryPanel>() && !result_panels::SpinPanelActive(scene());
+}
+
+void VictoryPanel::OnVedioAdReward(Message&) {
+  if (OwnsVideoMessages()) isVedioAdRewared = true;
+}
+
+void VictoryPanel::OnVedioAdRewardClose(Message&) {
+  if (!OwnsVideoMessages() || !isVedioAdRewared) return;
+  Grant();
+  isVedioAdRewared = false;
+  isClickSpin = false;
+}
+
+void VictoryPanel::OnInsterstitialReward(Message&) {
+  if (!gameObject().activeInHierarchy()) return;
+  if (isClickSpin) {
+    isClickSpin = false;
+    if (result_panels::SpinPanelActive(scene())) return;
+    Grant();
+  }
+  isVedioAdRewared = false;
+}
+
+void VictoryPanel::Grant() {
+  if (SpinButton && SpinButton->isActiveAndEnabled()) {
+    if (result_panels::HasPanel("SpinPanel")) UIManager::Instance()->OpenByNameDelayed("SpinPanel");
+    return;
+  }
+  if (!TrySkinButton || !TrySkinButton->isActiveAndEnabled()) return;
+  UserDataManager* data = UserDataManager::Instance();
+  if (!data) return;
+  data->SetGetTrySkin(type, tryId);
+  switch (type) {
+    case ETrySkinType::ball:
+      data->SetCurrentBallSkin(tryId);
+      break;
+    case ETrySkinType::trailing:
+      data->SetCurrentTrailing(tryId);
+      break;
+    case ETrySkinType::button:
+      data->SetCurrentButtonSkin(tryId);
+      break;
+  }
+  TrySkinButton->SetEnabled(false);
+}
+
+// --- The ways on --------------------------------------------------------------------------
+
+void VictoryPanel::OnClikcNextStage() {
+  if (Locked()) return;
+  Click();
+  StageManager* stages = StageManager::Instance();
+  if (!stages) return;
+  stages->GameExit();
+  UIManager::Instance()->CloseUI<VictoryPanel>();
+  stages->GameStartNextStage();
+}
+
+void VictoryPanel::OnClickRetry() {
+  if (Locked()) return;
+  Click();
+  if (StageManager* stages = StageManager::Instance()) stages->GameRetry();
+  UIManager* ui = UIManager::Instance();
+  if (!ui->IsOpened<GameHudPanel>()) ui->OpenUI<GameHudPanel>();
+  ui->CloseUI<VictoryPanel>();
+}
+
+void VictoryPanel::OnClickSelectStage() {
+  if (Locked()) return;
+  Click();
+  if (!result_panels::HasPanel("StageCoversPanel")) return;
+  if (StageManager* stages = StageManager::Instance()) stages->GameExit();
+  UIManager::Instance()->CloseUI<VictoryPanel>();
+  UIManager::Instance()->OpenByNameDelayed("StageCoversPanel");
+}
+
+void VictoryPanel::OnClickSkins() {
+  if (Locked()) return;
+  Click();
+  if (!result_panels::HasPanel("SkinPanel")) return;
+  if (StageManager* stages = StageManager::Instance()) stages->GameExit();
+  StopFireworks();
+  UIManager::Instance()->OpenByNameDelayed("SkinPanel");
+}
+
+void VictoryPanel::OnClickStore() {
+  if (Locked()) return;
+  Click();
+  if (!result_panels::HasPanel("StorePanel")) return;
+  if (StageManager* stages = StageManager::Instance()) stages->GameExit();
+  StopFireworks();
+  UIManager::Instance()->OpenByNameDelayed("StorePanel");
+}
+
+void VictoryPanel::OnClickReturn() {
+  if (Locked()) return;
+  Click();
+  if (StageManager* stages = StageManager::Instance()) stages->GameExit();
+  UIManager::Instance()->CloseUI<VictoryPanel>();
+  UIManager::Instance()->OpenUI<MainPanel>();
+}
+
+void VictoryPanel::OnTick() {
+  if (BackKeyOnTop()) OnClickReturn();
+}
+
+// --- Bus ----------------------------------------------------------------------------------
+
+void VictoryPanel::SetBusHandlers(bool add) {
+  MsgManager* bus = add ? MsgManager::Instance() : MsgManager::LiveInstance();
+  if (!bus) return;
+  const std::pair<const char*, void (VictoryPanel::*)(Message&)> handlers[] = {
+      {"VedioADReward", &VictoryPanel::OnVedioAdReward},
+      {"VedioADRewardClose", &VictoryPanel::OnVedioAdRewardClose},
+      {"InterstitialReward", &VictoryPanel::OnInsterstitialReward},
+      {"VictoryShowFireworks", &VictoryPanel::OnShowFireWorks},
+  };
+  for (const auto& [name, op] : handlers) {
+    if (add) {
+      bus->Register(name, DelegateMsgHandler(this, op));
+    } else {
+      bus->Unregister(name, DelegateMsgHandler(this, op));
+    }
+  }
+}
+
+void VictoryPanel::OnDestroy() { SetBusHandlers(false); }
+
+void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
+  v("nextButton", nextButton);
+  v("levelListButton", levelListButton);
+  v("FirstClearAddCoinGameObject", FirstClearAddCoinGameObject);
+  v("_particleSystem", _particleSystem);
+  v("StarText", StarText);
+  v("starsObj", starsObj);
+  v("SpinButton", SpinButton);
+  v("TrySkinButton", TrySkinButton);
+  v("tryImage", tryImage);
+  v("tryImage_button_top", tryImage_button_top);
+  v("tryImage_button_botton", tryImage_button_botton);
+  v("type", type);
+  v("tryId", tryId);
+  v("tryCost", tryCost);
+  v("isVedioAdRewared", isVedioAdRewared);
+  v("isClickSpin", isClickSpin);
+  v.Op("RefreshPanel", this, &VictoryPanel::RefreshPanel);
+  v.Op("OnClikcNextStage", this, &VictoryPanel::OnClikcNextStage);
+  v.Op("OnClickRetry", this, &VictoryPanel::OnClickRetry);
+  v.Op("OnClickSpin", this, &VictoryPanel::OnClickSpin);
+  v.Op("OnClickTrySkin", this, &VictoryPanel::OnClickTrySkin);
+  v.Op("OnClickSelectStage", this, &VictoryPanel::OnClickSelectStage);
+  v.Op("OnClickSkins", this, &VictoryPanel::OnClickSkins);
+  v.Op("OnClickStore", this, &VictoryPanel::OnClickStore);
+  v.Op("OnClickReturn", this, &VictoryPanel::OnClickReturn);
+}
