@@ -80,10 +80,9 @@ TEST_F(AdServiceTest, FourFailedVideoLoadsGiveThreeRetriesThenSilence) {
   });
   game->Seconds(5);
   // Each failure handler reloads first, then reports the failure.
-  EXPECT_EQ(AdMessages(),
-            (Names{"RewardVedioRequest", "RewardVedioRequest", "RewardVedioLoadFaild",
-                   "RewardVedioRequest", "RewardVedioLoadFaild", "RewardVedioRequest",
-                   "RewardVedioLoadFaild", "RewardVedioLoadFaild"}));
+  EXPECT_EQ(AdMessages(), (Names{"RewardVedioRequest", "RewardVedioRequest", "RewardVedioLoadFaild",
+                                 "RewardVedioRequest", "RewardVedioLoadFaild", "RewardVedioRequest",
+                                 "RewardVedioLoadFaild", "RewardVedioLoadFaild"}));
   EXPECT_EQ(sdk().TakeLoadRequests().size(), 4u);
   EXPECT_EQ(ads().retryCount, 0);
   EXPECT_FALSE(ads().IsRewardedVideoReady());
@@ -143,7 +142,10 @@ TEST_F(AdServiceTest, WithConsentWithdrawnEveryLoadCarriesNpa) {
     EXPECT_EQ(load.extras, (std::map<std::string, std::string>{{"npa", "1"}}));
   std::ifstream host(dir.path() / "host_bridge.jsonl");
   std::string line, last;
-  while (std::getline(host, line)) last = line;
+  // The report rows share the file; the consent call is the last of its kind.
+  while (std::getline(host, line)) {
+    if (line.find("setAdmobConsentStatus") != std::string::npos) last = line;
+  }
   EXPECT_EQ(
       last,
       R"({"args":[false],"class":"com.velmora.CJavaBridge","method":"setAdmobConsentStatus"})");

@@ -1,7 +1,7 @@
 // Usage reporting through the real binary and its driver: a stage left through the HUD's
-// return button, a two-star victory and the victory panel's video offer, the offer and ad
-// sources of the serving adapter, and no setting's key, identifier or conversion value in the
-// log, the data folder or the report.
+// return button, a two-star victory, the video offers of the victory panel and of the lucky
+// spin opened from it, the offer and ad sources of the serving adapter, and no setting's key,
+// identifier or conversion value in the log, the data folder or the report.
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,8 @@ TEST_F(ReportingDriver, AStageLeftThroughTheHudsReturnButtonCountsItsWholeSecond
                                                   std::to_string(left - started)}}));
 }
 
-TEST_F(ReportingDriver, ATwoStarVictoryAndTheVictoryPanelsVideoOfferAreFiledUnderItsScene) {
+TEST_F(ReportingDriver,
+       ATwoStarVictoryThenTheVideoOffersOfTheVictoryPanelAndItsLuckySpinUnderScene2) {
   Launch("com.google.ads.mediation.facebook.FacebookAdapter");
   StartFromTheMenu();
   Do(R"({"cmd":"call","path":"StageManager.AddStar"})");
@@ -179,6 +180,21 @@ TEST_F(ReportingDriver, ATwoStarVictoryAndTheVictoryPanelsVideoOfferAreFiledUnde
                                                   "&offer_source=2&offer_status=4"}}));
   // The ad service's own rows number the same adapter 7.
   EXPECT_FALSE(AdServiceRows("&action=103&ad_source=7&").empty());
+
+  // Watched to its reward, the video opens the lucky spin, which offers the next video under
+  // the victory panel's scene still.
+  Do(R"({"cmd":"ads","finish":true})");
+  Tick(2);
+  Do(R"({"cmd":"ads","close":true})");
+  Tick(90);
+  ASSERT_EQ(Value(R"({"cmd":"call","path":"UIManager.IsOpened","args":["SpinPanel"]})"), true);
+  Rows offered;
+  for (const HostRow& row : Take("korvalix_ads_video")) {
+    if (row.data.find("&entrance_action=0&") == std::string::npos) offered.push_back(row);
+  }
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_NE(offered[0].data.find("&offer_scene=2&entrance_action="), std::string::npos)
+      << offered[0];
 }
 
 struct SourceCase {
