@@ -145,10 +145,10 @@ void VLMReporter::OnAdMessage(Message& message) {
   const std::string cid = std::to_string(StageNumber());
   if (row->video) {
     const UserDataManager* data = UserDataManager::Instance();
-    const int scene = row->entrance > 0 && data ? data->rewardVedioScene : 0;
+    const int offerScene = row->entrance > 0 && data ? data->rewardVedioScene : 0;
     const int source = row->withSource ? VideoOfferSource() : 0;
     VelmoraSDKUtils::ReportData("korvalix_ads_video",
-                                "uptime=" + uptime + "&offer_scene=" + std::to_string(scene) +
+                                "uptime=" + uptime + "&offer_scene=" + std::to_string(offerScene) +
                                     "&entrance_action=" + std::to_string(row->entrance) +
                                     "&cid=" + cid + "&offer_source=" + std::to_string(source) +
                                     "&offer_status=" + std::to_string(row->status));
