@@ -81,7 +81,10 @@ bool GameSession::Boot() {
 }
 
 void GameSession::StartStageDirectly(int n) {
+  // The start-up frame, then past the main menu's delayed opening, so that it opens now and
+  // can be closed, instead of opening over the stage later.
   RunFrame(0);
+  RunFrame(0.45f);
   StageManager* stages = StageManager::Instance();
   if (!stages) return;
   if (stages->currentStage) stages->GameExit();
