@@ -13,6 +13,22 @@
 #include "game/ui/toturial_panel.h"
 #include "game/ui/ui_manager.h"
 
+namespace {
+
+// Late in every frame, however it is run, the ads SDK catches up with the game clock; the
+// events it raises run in the next frame's tick.
+class AdsSdkClock : public kx::SceneSystem {
+ public:
+  AdsSdkClock(AdsSdk& sdk, const kx::Scene& scene) : sdk_(sdk), scene_(scene) {}
+  void AfterSequences(float) override { sdk_.Advance(scene_.time().time); }
+
+ private:
+  AdsSdk& sdk_;
+  const kx::Scene& scene_;
+};
+
+}  // namespace
+
 GameSession::GameSession(BootOptions options)
     : options_(std::move(options)),
       resources_(options_.contentDir),
@@ -42,6 +58,7 @@ GameSession::GameSession(BootOptions options)
   scene.AddSystem<kx::PhysicsWorld>(scene);
   scene.AddSystem<kx::Tweens>();
   scene.AddSystem<kx::SpriteLibrary>(resources_);
+  scene.AddSystem<AdsSdkClock>(ads_, scene);
 }
 
 GameSession::~GameSession() {

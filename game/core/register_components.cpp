@@ -8,7 +8,11 @@
 #include "game/core/msg_manager.h"
 #include "game/core/start_game_manager.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/skin_item.h"
 #include "game/rewards/skin_manager.h"
+#include "game/rewards/skin_panel.h"
+#include "game/rewards/spin_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/sdk/ad_screen.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
@@ -86,8 +90,15 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<SelectStageItem_New>("SelectStageItem_New");
   ComponentRegistry::Add<SelectStagePanel_New>("SelectStagePanel_New");
   ComponentRegistry::Add<SettingPanel>("SettingPanel");
+  ComponentRegistry::Add<Skin_BallItem>("Skin_BallItem");
+  ComponentRegistry::Add<Skin_ButtonItem>("Skin_ButtonItem");
+  ComponentRegistry::Add<Skin_TailingItem>("Skin_TailingItem");
+  ComponentRegistry::Add<Skin_ThemeItem>("Skin_ThemeItem");
+  ComponentRegistry::Add<SkinPanel>("SkinPanel");
+  ComponentRegistry::Add<SpinPanel>("SpinPanel");
   ComponentRegistry::Add<StageCoverItem>("StageCoverItem");
   ComponentRegistry::Add<StageCoversPanel>("StageCoversPanel");
+  ComponentRegistry::Add<StorePanel>("StorePanel");
   ComponentRegistry::Add<TextLocalization>("TextLocalization");
   ComponentRegistry::Add<ThemeBgSelect>("ThemeBgSelect");
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");

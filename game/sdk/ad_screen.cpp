@@ -14,9 +14,8 @@ void Show(kx::Handle<kx::GameObject>& object, bool show) {
 }  // namespace
 
 void AdScreen::OnTick() {
-  AdsSdk* sdk = scene().Get<AdsSdk>();
+  const AdsSdk* sdk = scene().Get<AdsSdk>();
   if (!sdk) return;
-  sdk->Advance(time().time);
   const std::optional<AdsSdk::Showing> ad = sdk->showing();
   Show(overlay, ad.has_value());
   if (!ad) return;

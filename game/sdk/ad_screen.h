@@ -1,8 +1,7 @@
 #pragma once
-// The ads SDK's presence in the scene: advances the SDK's clock every frame (before the ad
-// service runs the events that raises), and while an ad shows draws the SDK's full-screen ad
-// over everything: a rewarded video with its countdown and a close button, which closes it early
-// with no reward until the countdown has ended; an interstitial with a close button.
+// The ads SDK's own screen: while an ad shows it draws it full screen over everything, a
+// rewarded video with its countdown and a close button (which closes it early, with no reward,
+// until the countdown has ended), an interstitial with a close button.
 // Made by the game session from "UI/Widget/AdScreen", outside the panels.
 
 #include "engine/scene/component.h"
@@ -10,8 +9,6 @@
 
 class AdScreen : public kx::Component {
  public:
-  /// After the event system, before every game service.
-  int ExecutionOrder() const override { return -1000; }
   void OnTick() override;
   void OnClickClose();
   void VisitFields(kx::FieldVisitor& v) override;

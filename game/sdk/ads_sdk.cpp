@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kNoFill = "Request Error: No ad to show.";
 constexpr const char* kNetworkError = "Network Error";
 
-
 // A number setting in [low, high], or the fallback with a log line naming the key.
 double NumberSetting(const kx::Settings& settings, const char* key, double fallback, double low,
                      double high) {
@@ -102,12 +101,11 @@ const AdsSdk::Ad* AdsSdk::ShowingAd() const {
 }
 
 void AdsSdk::Post(int ad, AdEvent event, double due, bool load) {
-  Job job{due, nextOrder_++, ad, std::move(event), load};
+  Job job{due, nextOrder_++, ad, std::move(event), load, epoch_};
   auto at = std::upper_bound(jobs_.begin(), jobs_.end(), job, [](const Job& a, const Job& b) {
     return a.due < b.due || (a.due == b.due && a.order < b.order);
   });
   jobs_.insert(at, std::move(job));
-  work_.notify_one();
 }
 
 void AdsSdk::Load(int id, const AdRequest& request, const std::string* adUnitId) {
@@ -182,29 +180,35 @@ void AdsSdk::Advance(double now) {
   std::unique_lock lock(mutex_);
   now_ = std::max(now_, now);
   Ad& video = ads_[0];
-  if (video.showing && !video.rewardRaised &&
-      now_ >= video.shownAt + options_.videoSeconds) {
+  if (video.showing && !video.rewardRaised && now_ >= video.shownAt + options_.videoSeconds) {
     video.rewardRaised = true;
     Post(0, Reward(), now_);
   }
-  work_.notify_one();
-  idle_.wait(lock, [this] { return !busy_ && !DueJob(); });
+  ++epoch_;  // everything posted so far may be raised now
+  if (DueJob() != jobs_.end()) work_.notify_one();
+  idle_.wait(lock, [this] { return !busy_ && DueJob() == jobs_.end(); });
 }
 
-bool AdsSdk::DueJob() const { return !jobs_.empty() && jobs_.front().due <= now_; }
+std::vector<AdsSdk::Job>::const_iterator AdsSdk::DueJob() const {
+  for (auto it = jobs_.begin(); it != jobs_.end() && it->due <= now_; ++it) {
+    if (it->epoch < epoch_) return it;
+  }
+  return jobs_.end();
+}
 
 void AdsSdk::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    if (!DueJob()) {
+    const auto due = DueJob();
+    if (due == jobs_.end()) {
       busy_ = false;
       idle_.notify_all();
-      work_.wait(lock, [this] { return stop_ || DueJob(); });
+      work_.wait(lock, [this] { return stop_ || DueJob() != jobs_.end(); });
       continue;
     }
     busy_ = true;
-    Job job = std::move(jobs_.front());
-    jobs_.erase(jobs_.begin());
+    Job job = *due;
+    jobs_.erase(due);
     Ad* ad = Find(job.ad);
     if (!ad) continue;  // destroyed meanwhile
     if (job.load) {
@@ -276,12 +280,8 @@ AdsSdk::State AdsSdk::state() const {
   for (const auto& [id, ad] : ads_) {
     if (ad.format == AdFormat::Interstitial) interstitial = &ad;
   }
-  return State{!appId_.empty(),
-               options_.fillRate,
-               options_.loadDelay,
-               failNext_,
-               StateName(&ads_.at(0)),
-               StateName(interstitial)};
+  return State{!appId_.empty(), options_.fillRate,      options_.loadDelay,
+               failNext_,       StateName(&ads_.at(0)), StateName(interstitial)};
 }
 
 std::vector<AdsSdk::LoadRecord> AdsSdk::TakeLoadRequests() {

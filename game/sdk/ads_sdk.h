@@ -3,8 +3,10 @@
 // load, load requests with extras, loads that finish after a delay with a fill rate, and the
 // events of each ad raised on the SDK's own worker thread, as the real SDK raises them.
 //
-// Its clock is the game's: once a frame the game hands it the time (`Advance`) and waits until
-// the worker has raised everything due by then, so a headless run is reproducible and a load
+// Its clock is the game's: late in every frame the game hands it the time (`Advance`)
+// and waits until the worker has raised everything due by then. An event is raised by the
+// first Advance after the call that caused it, never between two, so the game runs it in the
+// next frame's tick whatever the threads' timing: a headless run is reproducible, and a load
 // of 1 s takes 1 s of game time in a window and in a test alike.
 //
 // The application id and the ad unit ids are kept, compared and never written anywhere.
@@ -183,7 +185,8 @@ class AdsSdk {
     std::uint64_t order;
     int ad;
     AdEvent event;
-    bool load;  // a load's answer: the ad's state changes as it is raised
+    bool load;            // a load's answer: the ad's state changes as it is raised
+    std::uint64_t epoch;  // the Advance count when posted: raised by a later Advance only
   };
 
   void Load(int id, const AdRequest& request, const std::string* adUnitId);
@@ -195,7 +198,8 @@ class AdsSdk {
   const Ad* ShowingAd() const;
   static const char* StateName(const Ad* ad);
   void Run();
-  bool DueJob() const;
+  /// The first job the worker may raise now, or the end.
+  std::vector<Job>::const_iterator DueJob() const;
 
   Options options_;
   RewardBasedVideoAd rewarded_{*this, 0};
@@ -211,6 +215,7 @@ class AdsSdk {
   int nextId_ = 1;
   int failNext_ = 0;
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t epoch_ = 0;
   bool busy_ = false;
   bool stop_ = false;
   std::thread worker_;  // last: it starts once everything above exists

@@ -10,6 +10,9 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/coin_counter.h"
+#include "game/rewards/skin_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/elements/element_victory_button.h"
 #include "game/stage/main_ball_controller.h"
@@ -91,8 +94,7 @@ void MainPanel::OnDestroy() {
 
 void MainPanel::OnMessage(Message& msg) {
   if (msg.Name != "RefreshUserCoins") return;
-  const MsgValue* coin = msg.GetArg("coin");
-  if (const int* value = coin ? std::get_if<int>(coin) : nullptr) SetCoins(*value);
+  if (const std::optional<int> coins = CoinsOf(msg)) SetCoins(*coins);
 }
 
 void MainPanel::SetCoins(int number) {
@@ -156,16 +158,14 @@ void MainPanel::OnClickLevleList() {
 void MainPanel::OnClickSkins() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("SkinPanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("SkinPanel");
+  UIManager::Instance()->OpenUI<SkinPanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 
 void MainPanel::OnClickStore() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("StorePanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("StorePanel");
+  UIManager::Instance()->OpenUI<StorePanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 

@@ -46,8 +46,8 @@ play() {
   "$bin" --headless --frames 60 --log-file "$log" 2>/dev/null || fail "$bin exited with $?"
   grep -q "info    content $content, data $HOME/.local/share/korvalix, settings $HOME/.config/korvalix/settings.conf$" "$log" ||
     fail "$bin did not use $content: $(cat "$log")"
-  # The level column, not words in a message ("Initialize error: …" is an info line).
-  ! grep -Eq '^[0-9-]+ [0-9:.]+ (warning|error) ' "$log" || fail "$bin logged trouble: $(cat "$log")"
+  # By level: some info lines quote the ad service's own words ("Initialize error: ...").
+  ! grep -qE "^[^ ]+ [^ ]+ (warning|error) " "$log" || fail "$bin logged trouble: $(cat "$log")"
 }
 play "$prefix/bin/korvalix" "$prefix/share/korvalix"
 [ -e "$HOME/.local/share/korvalix" ] || fail "no data folder in \$XDG_DATA_HOME's default"

@@ -27,6 +27,8 @@
 namespace gametest {
 namespace {
 
+using nlohmann::json;
+
 constexpr const char* kCovers = "Game/UIRoot/StageCoversPanel_0";
 constexpr const char* kList = "Game/UIRoot/SelectStagePanel_New_0";
 
@@ -90,12 +92,22 @@ TEST_F(StageSelectionTest, NothingWonOpensChapterOneAndItsFirstStageOnly) {
   }
   EXPECT_EQ(items[0]->levelRoot->transform().childCount(), 1u);
 
+  // A lock lies over its item and takes the press.
+  json answer = Click(CoverPath(2) + "/Card");
+  EXPECT_EQ(answer["hit"], CoverPath(2) + "/Lock") << answer.dump();
+  game->Seconds(0.5);
+  EXPECT_TRUE(game->ui().IsOpened<StageCoversPanel>());
+
   ClickThrough(CoverPath(1) + "/Card");
   EXPECT_FALSE(game->ui().IsOpened<StageCoversPanel>());
   std::vector<SelectStageItem_New*> entries = Entries();
   ASSERT_EQ(entries.size(), 10u);
   EXPECT_TRUE(entries[0]->isUnlock);
   for (std::size_t i = 1; i < entries.size(); ++i) EXPECT_FALSE(entries[i]->isUnlock) << i;
+  answer = Click(EntryPath(2) + "/Card");
+  EXPECT_EQ(answer["hit"], EntryPath(2) + "/Lock") << answer.dump();
+  game->Seconds(1);
+  EXPECT_EQ(game->stages().currentStageStatus, StageStatus::PreStart);
 }
 
 TEST_F(StageSelectionTest, FourWinsOpenStagesOneToFiveAndScrollToTheRowOfStageFive) {
