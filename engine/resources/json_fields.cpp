@@ -70,9 +70,10 @@ JsonReader::JsonReader(const nlohmann::json& node, const JsonReadContext& contex
 const nlohmann::json* JsonReader::Find(std::string_view name) {
   if (name.empty()) return &node_;  // a list element: the node is the value
   if (!node_.is_object()) return nullptr;
-  auto it = node_.find(name);
+  const std::string key = escaped_.contains(name) ? "$" + std::string(name) : std::string(name);
+  auto it = node_.find(key);
   if (it == node_.end()) return nullptr;
-  used_.insert(std::string(name));
+  used_.insert(key);
   return &*it;
 }
 
@@ -260,6 +261,8 @@ JsonWriter::JsonWriter(nlohmann::json& out, std::function<nlohmann::json(GameObj
 void JsonWriter::Put(std::string_view name, nlohmann::json value) {
   if (name.empty())
     out_ = std::move(value);
+  else if (escaped_.contains(name))
+    out_["$" + std::string(name)] = std::move(value);
   else
     out_[std::string(name)] = std::move(value);
 }

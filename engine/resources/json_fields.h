@@ -45,6 +45,9 @@ class JsonReader final : public FieldVisitor {
   std::vector<std::string> UnusedKeys(const std::set<std::string>& ignored = {}) const;
   /// True when any value was of the wrong kind (each was logged).
   bool failed() const { return failed_; }
+  /// Fields with these names are read from "$" + name: a component's entry already uses
+  /// "type" and "enabled" for itself.
+  void EscapeKeys(std::set<std::string, std::less<>> keys) { escaped_ = std::move(keys); }
 
  private:
   const nlohmann::json* Find(std::string_view name);
@@ -56,6 +59,7 @@ class JsonReader final : public FieldVisitor {
   const JsonReadContext& context_;
   std::string prefix_;
   std::set<std::string> used_;
+  std::set<std::string, std::less<>> escaped_;
   bool failed_ = false;
 };
 
@@ -74,9 +78,12 @@ class JsonWriter final : public FieldVisitor {
   void Ref(std::string_view name, RefField& ref) override;
   void Nested(std::string_view name, Reflectable& record) override;
   void List(std::string_view name, ListField& list) override;
+  /// Fields with these names are written as "$" + name (see JsonReader::EscapeKeys).
+  void EscapeKeys(std::set<std::string, std::less<>> keys) { escaped_ = std::move(keys); }
 
  private:
   void Put(std::string_view name, nlohmann::json value);
+  std::set<std::string, std::less<>> escaped_;
 
   nlohmann::json& out_;
   std::function<nlohmann::json(GameObject*)> encodeRef_;

@@ -184,6 +184,7 @@ struct Builder {
           p.where, [&](const json& ref, GameObject*& target) { return Resolve(root, ref, target); },
           resources};
       JsonReader reader(*p.fields, context);
+      reader.EscapeKeys({"type", "enabled"});
       p.component->VisitFields(reader);
       for (const std::string& key : reader.UnusedKeys({"type", "enabled"})) {
         log::Warning(p.where + ": unknown field '" + key + "'");
@@ -242,6 +243,7 @@ json Dump(GameObject& object, GameObject& cloneRoot, std::vector<GameObject*>& e
     if (!c->alive()) continue;
     json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->enabled()}};
     JsonWriter writer(entry, encode);
+    writer.EscapeKeys({"type", "enabled"});
     c->VisitFields(writer);
     comps.push_back(std::move(entry));
   }

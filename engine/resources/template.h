@@ -5,6 +5,7 @@
 //   { "name": "Level_01", "layer": 0, "active": true,
 //     "position": [0, 0, 0], "rotation": 0, "scale": [1, 1, 1],
 //     "components": [ { "type": "MainWallController", "enabled": true, "<field>": ... } ],
+//   (a field itself named "type" or "enabled" is written "$type", "$enabled")
 //     "children": [ ... ] }
 // Reference fields name their target by path from the template root ("." is the root,
 // "Wall/Goal" a descendant). A template may start from a base template and override parts

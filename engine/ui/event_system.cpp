@@ -69,6 +69,10 @@ void EventSystem::OnTick() {
     current_ = {};
     current_.hit = Raycast(scene(), view, p);
     current_.selectable = SelectableOf(current_.hit.get());
+    if (GameObject* hit = current_.hit.get()) current_.hitPath = Scene::PathOf(*hit);
+    if (Selectable* s = current_.selectable.get()) {
+      current_.selectablePath = Scene::PathOf(s->gameObject());
+    }
     scroll_ = Up<ScrollRect>(current_.hit.get());
     dragging_ = nullptr;
     pressAt_ = p;
@@ -96,6 +100,7 @@ void EventSystem::OnTick() {
       pressed->pressed_ = false;
       if (SelectableOf(Raycast(scene(), view, p)) == pressed && pressed->IsInteractable()) {
         current_.clicked = pressed;
+        current_.clickedPath = current_.selectablePath;
         pressed->OnPointerClick();
       }
     }

@@ -8,6 +8,7 @@
 // not consume it.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/ui/layout.h"
 
@@ -22,12 +23,14 @@ class EventSystem : public Component {
   float dragThreshold = 12;
 
   /// What the last press hit and what it clicked, for the automation driver.
+  /// Paths are kept beside the handles: a click's handler may destroy its own panel.
   struct PressRecord {
-    Handle<GameObject> hit;         // the topmost raycast target, or none
-    Handle<Selectable> selectable;  // the widget pressed (interactable or not)
-    Handle<Selectable> clicked;     // the widget clicked on release, or none
-    bool dragged = false;           // the press became a scroll
-    std::uint64_t frame = 0;        // the frame of the release
+    Handle<GameObject> hit;                            // the topmost raycast target, or none
+    Handle<Selectable> selectable;                     // the widget pressed (interactable or not)
+    Handle<Selectable> clicked;                        // the widget clicked on release, or none
+    std::string hitPath, selectablePath, clickedPath;  // "" for none
+    bool dragged = false;                              // the press became a scroll
+    std::uint64_t frame = 0;                           // the frame of the release
   };
   const PressRecord& lastPress() const { return last_; }
 

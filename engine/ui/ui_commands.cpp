@@ -16,13 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-bool Within(const GameObject* object, const GameObject* root) {
-  for (const Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
-    if (&t->gameObject() == root) return true;
-  }
-  return false;
-}
-
 json RectJson(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
 json Describe(GameObject& object, const UiView& view) {
@@ -85,21 +78,24 @@ json Click(Scene& scene, float frameDt, const json& cmd) {
 
   const EventSystem::PressRecord& press = events->lastPress();
   json answer = {{"ok", true}, {"at", {at.x, at.y}}};
-  GameObject* hit = press.hit.get();
-  Selectable* widget = press.selectable.get();
-  Selectable* clicked = press.clicked.get();
-  answer["hit"] = hit ? json(Scene::PathOf(*hit)) : json(nullptr);
-  answer["clicked"] = clicked ? json(Scene::PathOf(clicked->gameObject())) : json(nullptr);
-  const bool onTarget = Within(hit, target) || (widget && Within(target, &widget->gameObject()));
+  auto orNull = [](const std::string& p) { return p.empty() ? json(nullptr) : json(p); };
+  answer["hit"] = orNull(press.hitPath);
+  answer["clicked"] = orNull(press.clickedPath);
+  // On the target: the hit lies in it, or the target lies in the widget that was pressed.
+  auto within = [](const std::string& inner, const std::string& outer) {
+    return !inner.empty() && (inner == outer || inner.starts_with(outer + "/"));
+  };
+  const bool onTarget = within(press.hitPath, path) || within(path, press.selectablePath);
   if (!onTarget) {
     answer["ok"] = false;
-    answer["error"] = hit ? "click: " + path + " is covered by " + Scene::PathOf(*hit) +
-                                (clicked ? ", which took the click" : "")
+    answer["error"] = !press.hitPath.empty()
+                          ? "click: " + path + " is covered by " + press.hitPath +
+                                (press.clickedPath.empty() ? "" : ", which took the click")
                           : "click: nothing under " + path + " takes the pointer";
-  } else if (!clicked) {
+  } else if (press.clickedPath.empty()) {
     answer["ok"] = false;
-    answer["error"] = widget
-                          ? "click: " + Scene::PathOf(widget->gameObject()) + " is not interactable"
+    answer["error"] = !press.selectablePath.empty()
+                          ? "click: " + press.selectablePath + " is not interactable"
                           : "click: " + path + " is not a button, toggle or drop-down";
   }
   return answer;

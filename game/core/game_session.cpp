@@ -8,10 +8,8 @@
 #include "engine/resources/template.h"
 #include "engine/tween/tweens.h"
 #include "game/core/register_components.h"
+#include "game/core/start_game_manager.h"
 #include "game/stage/stage_manager.h"
-#include "game/ui/main_panel.h"
-#include "game/ui/toturial_panel.h"
-#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -83,13 +81,9 @@ bool GameSession::Boot() {
 }
 
 void GameSession::StartStageDirectly(int n) {
+  // The start-up screen (the main menu, or stage 1 with the tutorial) is not opened at all:
+  // the menu's delayed opening would cover the stage later.
+  if (StartGameManager* start = StartGameManager::Instance()) start->SetEnabled(false);
   RunFrame(0);
-  StageManager* stages = StageManager::Instance();
-  if (!stages) return;
-  if (stages->currentStage) stages->GameExit();
-  if (UIManager* ui = UIManager::Instance()) {
-    ui->Close<ToturialPanel>();
-    ui->Close<MainPanel>();
-  }
-  stages->GameStart(n);
+  if (StageManager* stages = StageManager::Instance()) stages->GameStart(n);
 }

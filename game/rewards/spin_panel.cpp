@@ -10,6 +10,7 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/reward_screens.h"
+#include "game/ui/result_panels.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -162,7 +163,7 @@ void SpinPanel::OnClickSpinAgain() {
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
   ClickSound();
-  if (!isVedioAdRewared) ShowRewardedVideo();
+  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
 }
 
 void SpinPanel::OnClickSkip() {

@@ -6,6 +6,7 @@
 #include "game/rewards/reward_screens.h"
 #include "game/rewards/skin_panel.h"
 #include "game/ui/main_panel.h"
+#include "game/ui/result_panels.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 
@@ -58,7 +59,7 @@ void StorePanel::OnClickAddAdsCoin() {
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
-  ShowRewardedVideo();
+  if (result_panels::VideoReady()) result_panels::ShowVideo();
 }
 
 void StorePanel::OnClickReturn() {

@@ -1,6 +1,7 @@
 #include "game/ui/pause_panel.h"
 
 #include "game/stage/stage_manager.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/ui_manager.h"
 
 void PausePanel::OnClickResume() {
@@ -17,7 +18,7 @@ void PausePanel::OnClickSelectStage() {
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   if (UIManager* ui = UIManager::Instance()) {
     ui->CloseUI<PausePanel>();
-    ui->OpenByNameDelayed("StageCoversPanel");
+    ui->OpenUI<StageCoversPanel>();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/selectable.h"
 #include "game/core/user_data_manager.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/ui_manager.h"
@@ -34,7 +35,7 @@ kx::GameObject* ToturialPanel::TargetOf(int step) {
   }
   if (step == 2) {
     const VictoryPanel* victory = ui->FindUI<VictoryPanel>();
-    kx::Transform* spin = victory ? victory->transform().Find("SpinButton") : nullptr;
+    const kx::Button* spin = victory ? victory->SpinButton.get() : nullptr;
     return spin ? &spin->gameObject() : nullptr;
   }
   return nullptr;

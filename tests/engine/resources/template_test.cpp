@@ -295,3 +295,32 @@ TEST_F(Templates, CloneCopiesLiveStateAndRemapsReferencesInsideIt) {
 
 }  // namespace
 }  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// A field named like a key of the component entry ("type", "enabled") keeps its own key,
+// "$type", in templates and in clones, so the class name is never read as the field.
+class TypedField : public kx::Component {
+ public:
+  int type = 0;
+  void VisitFields(kx::FieldVisitor& v) override { v("type", type); }
+};
+
+TEST(TemplateKeys, AFieldNamedTypeDoesNotClashWithTheComponentsClass) {
+  kx::ComponentRegistry::Add<TypedField>("TypedField");
+  kx::Scene scene;
+  kx::log::TakeNew();
+  kx::Template t("typed", nlohmann::json::parse(R"({"name": "T", "components": [
+      {"type": "TypedField", "$type": 2}]})"));
+  kx::GameObject* made = kx::Instantiate(scene, t);
+  ASSERT_NE(made->GetComponent<TypedField>(), nullptr);
+  EXPECT_EQ(made->GetComponent<TypedField>()->type, 2);
+  kx::GameObject* copy = kx::Instantiate(scene, *made);
+  ASSERT_NE(copy->GetComponent<TypedField>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<TypedField>()->type, 2);
+  for (const kx::LogLine& line : kx::log::TakeNew()) ADD_FAILURE() << line.text;
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,6 +1,6 @@
 #pragma once
-// A later launch on the real content with coins in the purse and the main menu up: the shop,
-// the spin and the store are tested on the templates the player sees.
+// The shipped content with coins in the purse and the main menu up: the shop, the spin and the
+// store are tested on the templates the player sees.
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,18 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/user_data_manager.h"
 #include "game/ui/ui_manager.h"
-#include "tests/game/support/test_game.h"
+#include "tests/game/ui/content_panel_test.h"
 
 namespace gametest {
 
-class RewardsTest : public ::testing::Test {
+class RewardsTest : public ContentPanelTest {
  protected:
   /// Boots with `coins` and whatever `prepare` stores, then lets the main menu open.
-  void Launch(int coins, const std::function<void(kx::KeyValueStore&)>& prepare = {},
-              std::uint64_t seed = 1) {
-    game = std::make_unique<TestGame>(dir.path(), seed, KX_CONTENT_DIR);
-    game->store().SetInt(UserDataKey::IS_NOT_FIRST_PLAY, 1);
-    game->store().SetInt(UserDataKey::USER_COIN, coins);
-    if (prepare) prepare(game->store());
-    game->Start();
-    game->Seconds(0.5);
+  void Launch(int coins, const std::function<void(kx::KeyValueStore&)>& prepare = {}) {
+    ContentPanelTest::Launch([&](kx::KeyValueStore& store) {
+      store.SetInt(UserDataKey::USER_COIN, coins);
+      if (prepare) prepare(store);
+    });
   }
   /// Opens panel `T` at once over what is open and runs its first frame.
   template <class T>
@@ -47,9 +44,6 @@ class RewardsTest : public ::testing::Test {
   }
   UserDataManager& data() { return game->data(); }
   UIManager& ui() { return game->ui(); }
-
-  TempDir dir;
-  std::unique_ptr<TestGame> game;
 };
 
 }  // namespace gametest

@@ -189,6 +189,29 @@ TEST_F(SkinPanelTest, ATriedSkinIsPutOnAndOffWithoutPaying) {
   EXPECT_EQ(Text(Entry(shop, 4), "Pill/Try"), "23:00:00");
 }
 
+// What a player does with 300 coins, by clicks alone.
+TEST_F(SkinPanelTest, ThroughTheDriverBuyTakeOffBuyAThemeAndRunShort) {
+  Launch(300);
+  const std::string shop = "Game/UIRoot/SkinPanel_0/";
+  const std::string list = "List/Viewport/Content/";
+  ClickThrough("Game/UIRoot/MainPanel_0/Skins");
+  ClickThrough(shop + list + "Skin_BallItem_1");
+  EXPECT_EQ(data().currentBallSkin, 1);
+  ClickThrough(shop + list + "Skin_BallItem_1");
+  EXPECT_EQ(data().currentBallSkin, 0);
+  ClickThrough(shop + "Tabs/Theme");
+  ClickThrough(shop + list + "Skin_ThemeItem_1");
+  EXPECT_EQ(data().themeId, 1);
+  EXPECT_EQ(data().userCoins, 0);
+  const std::string themed = "Game/UIRoot/SkinPanel_1/";
+  ClickThrough(themed + list + "Skin_ThemeItem_2");  // 500: too few
+  EXPECT_EQ(ui().FindCurrentUI()->name(), "StorePanel_1");
+  ClickThrough("Game/UIRoot/StorePanel_1/Top/Back");
+  EXPECT_EQ(ui().FindCurrentUI()->name(), "SkinPanel_1");
+  ClickThrough(themed + "Top/Back");
+  EXPECT_EQ(ui().FindCurrentUI()->name(), "MainPanel_1");
+}
+
 TEST_F(SkinPanelTest, BackGoesToTheMainMenu) {
   SkinPanel& shop = OpenShop(0);
   shop.OnClickReturn();

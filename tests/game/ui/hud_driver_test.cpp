@@ -1,7 +1,7 @@
 // The HUD, the pause panel and the tutorial on the game's own content, driven the way a player
 // plays: the HUD buttons lie outside the stage's input rectangle in every theme, and the
-// driver's clicks alone go through the first launch's hint, pause, resume, retry, the way home
-// and stage 2's hint.
+// driver's clicks alone go through the first launch's hint, pause, resume, retry, the ways home
+// and to the chapter screen, and stage 2's hint; the first victory's hint on the spin offer.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,10 @@
 #include "game/ui/main_panel.h"
 #include "game/ui/panel_commands.h"
 #include "game/ui/pause_panel.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/toturial_panel.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/victory_panel.h"
 #include "tests/game/support/test_game.h"
 
 namespace gametest {
@@ -170,6 +172,48 @@ TEST_F(HudOnContent, ClicksAloneReachStageTwosHintAndLeaveForHome) {
   game->Seconds(0.45);
   EXPECT_TRUE(game->ui().IsOpened<MainPanel>());
   EXPECT_FALSE(game->ui().IsOpened<GameHudPanel>());
+}
+
+TEST_F(HudOnContent, ClicksAloneLeaveThroughThePauseForTheChapterScreen) {
+  Launch(true);
+  game->Seconds(0.45);
+  EXPECT_TRUE(Click("Game/UIRoot/MainPanel_0/Start")["ok"]);
+  game->Seconds(1.0);
+  EXPECT_TRUE(Click("Game/UIRoot/GameHudPanel_0/Top/Pause")["ok"]);
+  game->Seconds(0.45);
+  EXPECT_TRUE(Click("Game/UIRoot/PausePanel_0/Card/Stages")["ok"]);
+  EXPECT_FALSE(game->stages().currentStage);
+  game->Seconds(0.45);
+  EXPECT_TRUE(game->ui().IsOpened<StageCoversPanel>());
+  EXPECT_FALSE(game->ui().IsOpened<PausePanel>());
+  EXPECT_FALSE(game->ui().IsOpened<GameHudPanel>());
+}
+
+// The first victory's hint: the tapping hand on the spin offer, stored once seen.
+TEST_F(HudOnContent, TheFirstVictoryPointsTheTappingHandAtTheSpinOffer) {
+  Launch(true);
+  game->Seconds(0.45);
+  game->ui().Close<MainPanel>();
+  game->stages().GameStart(1);
+  game->Seconds(0.5);
+  game->stages().GameVictory();
+  VictoryPanel* victory = game->ui().Open<VictoryPanel>();
+  ASSERT_NE(victory, nullptr);
+  game->Seconds(1.6);
+  ToturialPanel* tutorial = game->ui().FindUI<ToturialPanel>();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->id, 2);
+  EXPECT_TRUE(tutorial->clickFinger->activeSelf());
+  EXPECT_FALSE(tutorial->pressFinger->activeSelf());
+  const kx::Vec3 hand = tutorial->finger->transform().position();
+  const kx::Vec3 spin = victory->SpinButton->transform().position();
+  EXPECT_NEAR(hand.x, spin.x, 1e-4f);
+  EXPECT_NEAR(hand.y, spin.y, 1e-4f);
+  game->session().input().PointerDown({540, 200});
+  game->Frames(1);
+  EXPECT_FALSE(game->ui().IsOpened<ToturialPanel>());
+  EXPECT_EQ(game->store().GetInt("is_not_first_victory"), 1);
+  EXPECT_TRUE(game->data().isNotFirstVictory);
 }
 
 }  // namespace

@@ -73,5 +73,17 @@ TEST_F(GameTest, TheMenusLevelDropsItsBallIntoAStillFrame) {
   EXPECT_EQ(game->stages().currentStageStatus, StageStatus::MainPanel);
 }
 
+// A level designer's direct start (--stage N) is not covered by the menu opening later.
+TEST_F(GameTest, ADirectStageStartLeavesNoMenuOverTheStage) {
+  game = std::make_unique<TestGame>(dir.path());
+  game->store().SetInt(UserDataKey::IS_NOT_FIRST_PLAY, 1);
+  game->Boot();
+  game->session().StartStageDirectly(2);
+  game->Seconds(1);
+  EXPECT_FALSE(game->ui().IsOpened<MainPanel>());
+  EXPECT_EQ(game->stages().currentStageNum, 2);
+  EXPECT_EQ(game->stages().currentStageStatus, StageStatus::Playing);
+}
+
 }  // namespace
 }  // namespace gametest

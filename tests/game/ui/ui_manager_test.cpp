@@ -35,12 +35,14 @@ class TestPanel : public UIType {
     if (UIManager::Instance()->LockUI(0.4f)) return;
     ++clicks;
   }
+  void OnClickClose() { UIManager::Instance()->Close<TestPanel>(); }
   void OnTick() override {
     if (BackKeyOnTop()) ++backs;
   }
   void VisitFields(kx::FieldVisitor& v) override {
     v("clicks", clicks);
     v.Op("OnClickOk", this, &TestPanel::OnClickOk);
+    v.Op("OnClickClose", this, &TestPanel::OnClickClose);
   }
 };
 
@@ -211,6 +213,16 @@ TEST_F(UIDriverTest, APanelAppearsAfterItsDelayAndItsButtonClicksBehindTheLock) 
   panel->transform().Find("Card")->gameObject().SetActive(false);
   answer = Run({{"cmd", "click"}, {"path", ok}});
   EXPECT_NE(answer["error"].get<std::string>().find("hidden"), std::string::npos);
+}
+
+TEST_F(UIDriverTest, AClickThatClosesItsOwnPanelIsStillReported) {
+  ui().Open<TestPanel>();
+  game->Frames(1);
+  const std::string close = "Game/UIRoot/TestPanel_0/Card/Close";
+  const json answer = Run({{"cmd", "click"}, {"path", close}});
+  EXPECT_TRUE(answer["ok"]) << answer.dump();
+  EXPECT_EQ(answer["clicked"], close);
+  EXPECT_FALSE(ui().IsOpened<TestPanel>());
 }
 
 TEST_F(UIDriverTest, TheUiTreeShowsPathsRectanglesAndWidgets) {
