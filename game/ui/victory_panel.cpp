@@ -303,7 +303,8 @@ void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
   v("tryImage", tryImage);
   v("tryImage_button_top", tryImage_button_top);
   v("tryImage_button_botton", tryImage_button_botton);
-  v("type", type);
+  // "type" names the component's class in templates and in the driver's reads.
+  v("tryType", type);
   v("tryId", tryId);
   v("tryCost", tryCost);
   v("isVedioAdRewared", isVedioAdRewared);

@@ -55,6 +55,9 @@ class ResultPanels : public ::testing::Test {
     VictoryPanel* panel = game->ui().Open<VictoryPanel>();
     EXPECT_NE(panel, nullptr);
     game->Frames(1);
+    for (const kx::LogLine& line : kx::log::Lines()) {
+      EXPECT_EQ(line.level, kx::LogLevel::Info) << line.text;  // the template loads cleanly
+    }
     return *panel;
   }
   static bool Shown(const kx::GameObject* o) { return o && o->activeInHierarchy(); }
