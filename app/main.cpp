@@ -14,6 +14,7 @@
 
 #include "engine/app/automation.h"
 #include "engine/app/engine_commands.h"
+#include "engine/app/frame_stats.h"
 #include "engine/app/pointer_feed.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio_commands.h"
@@ -42,6 +43,7 @@ struct CommandLine {
   std::filesystem::path logFile;
   bool help = false;
   bool version = false;
+  bool stats = false;
 };
 
 // Every option, once: the man page and the README say the same (a test compares them).
@@ -66,6 +68,8 @@ constexpr const char* kHelp =
     "  --seed N               the random seed (default 1)\n"
     "  --frame-dt S           the headless frame length in seconds (default 1/60)\n"
     "  --screen WxH           the headless screen size in pixels (default 1080x1920)\n"
+    "  --stats                at exit, print where the frames' time went: simulation,\n"
+    "                         drawing, waiting (P50/P95/P99), and when the first frame showed\n"
     "  --version              print the version and the commit, then stop\n"
     "  --help                 print this help, then stop\n";
 
@@ -131,6 +135,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
       if (v.empty() || *end != '\0' || !(cl.frameDt > 0 && cl.frameDt <= 1)) return false;
     } else if (arg == "--frames") {
       if (!ParseNumber(value(), cl.frames)) return false;
+    } else if (arg == "--stats") {
+      cl.stats = true;
     } else if (arg == "--screen") {
       if (!ParseScreen(value(), cl.boot.screenWidth, cl.boot.screenHeight)) return false;
     } else {
@@ -189,7 +195,7 @@ void AddScreenshotCommand(kx::Automation& automation, GameSession& session,
   });
 }
 
-int RunWindow(const CommandLine& cl, GameSession& session) {
+int RunWindow(const CommandLine& cl, GameSession& session, kx::FrameStats* stats) {
   kx::GameWindow window;
   if (!window.Open(cl.windowWidth, cl.windowHeight, *session.scene().Get<kx::Resources>(),
                    &cl.boot.settings)) {
@@ -203,9 +209,19 @@ int RunWindow(const CommandLine& cl, GameSession& session) {
     feed.Feed(in, session.input());
     // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
     session.RunFrame(std::min(0.25f, window.FrameSeconds()));
+    const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
     window.Present(session.scene());
+    if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
   }
   return 0;
+}
+
+int Finish(int status, kx::FrameStats* stats) {
+  if (stats) {
+    stats->Finish();
+    std::fputs(stats->Report().c_str(), stderr);
+  }
+  return status;
 }
 
 }  // namespace
@@ -231,7 +247,11 @@ int main(int argc, char** argv) {
   GameSession session(cl.boot);
   if (!session.Boot()) return 1;
   if (cl.stage > 0) session.StartStageDirectly(cl.stage);
-  if (!cl.boot.headless) return RunWindow(cl, session);
+  // The last system, so that its hooks bracket everyone else's part of the frame.
+  kx::FrameStats* stats =
+      cl.stats || cl.automation ? &session.scene().AddSystem<kx::FrameStats>() : nullptr;
+  kx::FrameStats* report = cl.stats ? stats : nullptr;
+  if (!cl.boot.headless) return Finish(RunWindow(cl, session, stats), report);
 
   if (cl.automation) {
     kx::Automation automation;
@@ -244,8 +264,9 @@ int main(int argc, char** argv) {
     AddPanelCommands(automation);
     AddAdsCommands(automation, session.ads());
     AddScreenshotCommand(automation, session, canvas);
-    return automation.Run(std::cin, std::cout);
+    kx::AddStatsCommand(automation, *stats);
+    return Finish(automation.Run(std::cin, std::cout), report);
   }
   for (long i = 0; i < cl.frames; ++i) session.RunFrame(cl.frameDt);
-  return 0;
+  return Finish(0, report);
 }

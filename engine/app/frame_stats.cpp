@@ -1,9 +1,13 @@
 #include "engine/app/frame_stats.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "engine/app/automation.h"
 
 namespace kx {
 
@@ -12,6 +16,9 @@ namespace {
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Taken while the program is loaded, before main: the start of the process, near enough.
+const double kProcessStart = Now();
 
 std::vector<double> Widen(const std::vector<float>& v) { return {v.begin(), v.end()}; }
 
@@ -37,6 +44,11 @@ void FrameStats::BeginFrame(float /*dt*/) {
 
 void FrameStats::AfterSequences(float /*dt*/) { simulated_ = Now() - frameStart_; }
 
+void FrameStats::AddDrawing(double seconds) {
+  drawing_ += seconds;
+  if (firstDrawn_ == 0) firstDrawn_ = Now() - kProcessStart;
+}
+
 void FrameStats::Finish() {
   if (running_) Close(Now());
   running_ = false;
@@ -54,9 +66,14 @@ std::string FrameStats::Report() const {
   const nlohmann::json j = ToJson();
   for (const char* part : {"simulation", "drawing", "waiting"}) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-11s P50 %8.3f ms  P95 %8.3f ms  P99 %8.3f ms\n",
+    std::snprintf(line, sizeof line, "%-11s P50 %9.4f ms  P95 %9.4f ms  P99 %9.4f ms\n",
                   (std::string(part) + ":").c_str(), j[part]["p50"].get<double>(),
                   j[part]["p95"].get<double>(), j[part]["p99"].get<double>());
+    out += line;
+  }
+  if (firstDrawn_ > 0) {
+    char line[80];
+    std::snprintf(line, sizeof line, "first frame drawn %.3f s after start\n", firstDrawn_);
     out += line;
   }
   return out;
@@ -71,7 +88,19 @@ nlohmann::json FrameStats::ToJson() const {
   return {{"frames", frames()},
           {"simulation", split(simulationMs_)},
           {"drawing", split(drawingMs_)},
-          {"waiting", split(waitingMs_)}};
+          {"waiting", split(waitingMs_)},
+          {"firstFrameSeconds", firstDrawn_}};
+}
+
+void AddStatsCommand(Automation& automation, const FrameStats& stats) {
+  automation.AddCommand("stats",
+                        [&stats](const nlohmann::json&) { return AutomationOk(stats.ToJson()); });
+}
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 }  // namespace kx

@@ -13,6 +13,8 @@
 
 namespace kx {
 
+class Automation;
+
 /// The value below which a share `p` (0 to 1) of the samples lie (nearest rank); 0 for none.
 double Percentile(std::vector<double> samples, double p);
 
@@ -20,18 +22,22 @@ class FrameStats : public SceneSystem {
  public:
   void BeginFrame(float dt) override;
   void AfterSequences(float dt) override;
-  /// CPU seconds spent drawing the frame that has just run.
-  void AddDrawing(double seconds) { drawing_ += seconds; }
+  /// CPU seconds spent drawing the frame that has just run; the first call also notes when
+  /// the first frame was drawn.
+  void AddDrawing(double seconds);
+  /// Seconds from the start of the process to the end of the first frame drawn; 0 before.
+  double firstFrameDrawn() const { return firstDrawn_; }
 
   /// Ends the running frame now, as the next frame's start would (at exit).
   void Finish();
 
   /// Frames measured so far (the one still running is not counted).
   std::size_t frames() const { return simulationMs_.size(); }
-  /// P50, P95 and P99 of each part in milliseconds, one line each.
+  /// P50, P95 and P99 of each part in milliseconds, one line each, and when the first frame
+  /// was drawn.
   std::string Report() const;
   /// The same as {"frames": N, "simulation": {"p50": ms, "p95": ms, "p99": ms}, "drawing":
-  /// {…}, "waiting": {…}}.
+  /// {…}, "waiting": {…}, "firstFrameSeconds": s (0 when nothing was drawn)}.
   nlohmann::json ToJson() const;
 
  private:
@@ -43,6 +49,13 @@ class FrameStats : public SceneSystem {
   double frameStart_ = 0;  // seconds on the steady clock
   double simulated_ = 0;   // seconds of the running frame's simulation
   double drawing_ = 0;     // seconds of drawing reported for the running frame
+  double firstDrawn_ = 0;
 };
+
+/// {"cmd":"stats"}: answers {"ok":true,"value":<ToJson()>} for the frames run so far.
+void AddStatsCommand(Automation& automation, const FrameStats& stats);
+
+/// CPU seconds this thread has used, for the part of a frame spent drawing.
+double ThreadCpuSeconds();
 
 }  // namespace kx

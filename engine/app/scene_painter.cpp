@@ -134,10 +134,16 @@ void ScenePainter::Paint(Scene& scene) {
   SDL_RenderClear(renderer_);
   UiView view = UiView::Of(scene);
   view.screen = {static_cast<float>(width_), static_cast<float>(height_)};
-  if (!scene.FindObjectOfType<Camera>()) view.halfHeight = halfHeight_;
+  // The stage camera where it is seen between physics steps; without one the view is centred
+  // with the default size.
+  if (const Camera* camera = scene.FindObjectOfType<Camera>()) {
+    view.center = DrawnPoseOf(camera->transform()).position.xy();
+  } else {
+    view.halfHeight = halfHeight_;
+  }
   UiLayout::Run(scene, view);
   PaintCanvases(scene, view, true);
-  PaintStage(scene);
+  PaintStage(scene, view);
   // The brightness filter darkens the stage; the interface stays readable on top of it.
   const Brightness* brightness = scene.Get<Brightness>();
   const float factor = brightness ? std::clamp(brightness->factor, 0.0f, 1.0f) : 1.0f;
@@ -178,7 +184,7 @@ const ScenePainter::TextTexture* ScenePainter::Text(TTF_Font* font, const std::s
   return &it->second;
 }
 
-void ScenePainter::PaintStage(Scene& scene) {
+void ScenePainter::PaintStage(Scene& scene, const UiView& view) {
   std::vector<Drawable> drawables;
   for (Transform* root : scene.rootTransforms()) {
     // What lies under a canvas is drawn with the canvas.
@@ -198,45 +204,11 @@ void ScenePainter::PaintStage(Scene& scene) {
   std::stable_sort(drawables.begin(), drawables.end(),
                    [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
 
-  // The stage camera sets the view; without one the view is centred with the default size.
-  const Camera* camera = scene.FindObjectOfType<Camera>();
-  const float halfHeight = camera ? camera->orthographicSize() : halfHeight_;
-  // Everything, the camera included, where it is seen between physics steps.
-  const Vec2 center = camera ? DrawnPoseOf(camera->transform()).position.xy() : Vec2{};
-  const float ppu = static_cast<float>(height_) / (2.0f * halfHeight);
-  auto toScreen = [&](Vec2 w) {
-    return SDL_FPoint{width_ * 0.5f + (w.x - center.x) * ppu,
-                      height_ * 0.5f - (w.y - center.y) * ppu};
-  };
   for (const Drawable& d : drawables) {
     if (d.sprite) {
-      SDL_Texture* texture = Texture(d.sprite->sprite().path());
-      if (!texture) continue;
-      const Transform& t = d.sprite->transform();
-      const Vec3 scale = t.lossyScale();
-      const Vec2 size = d.sprite->DrawSize();
-      const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
-      const DrawnPose pose = DrawnPoseOf(t);
-      const SDL_FPoint c = toScreen(pose.position.xy());
-      const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-      const Color col = d.sprite->color;
-      SDL_SetTextureColorMod(texture, ColorByte(col.r), ColorByte(col.g), ColorByte(col.b));
-      SDL_SetTextureAlphaMod(texture, ColorByte(col.a));
-      int flip = SDL_FLIP_NONE;
-      if (d.sprite->flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
-      if (d.sprite->flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -pose.rotation, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
-    } else if (SDL_Texture* dot = WhiteDot()) {
-      for (const Particle& p : d.particles->particles()) {
-        const float s = p.size * ppu;
-        const SDL_FPoint c = toScreen(p.position.xy());
-        const SDL_FRect dst{c.x - s / 2, c.y - s / 2, s, s};
-        SDL_SetTextureColorMod(dot, ColorByte(p.color.r), ColorByte(p.color.g),
-                               ColorByte(p.color.b));
-        SDL_SetTextureAlphaMod(dot, ColorByte(p.color.a));
-        SDL_RenderCopyF(renderer_, dot, nullptr, &dst);
-      }
+      DrawSprite(*d.sprite, view);
+    } else {
+      DrawParticles(*d.particles, view);
     }
   }
 }

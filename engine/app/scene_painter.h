@@ -62,7 +62,7 @@ class ScenePainter {
   };
   /// The rasterised text, made once and kept while it is drawn in every picture.
   const TextTexture* Text(TTF_Font* font, const std::string& text, SDL_Color color);
-  void PaintStage(Scene& scene);
+  void PaintStage(Scene& scene, const UiView& view);
   /// Canvases with a negative sorting order are backgrounds, drawn before the stage.
   void PaintCanvases(Scene& scene, const UiView& view, bool backgrounds);
   /// An interface object and its subtree, in tree order, clipped to `clip` (null: none).

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/app/scene_painter.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -219,8 +220,11 @@ void ScenePainter::DrawImage(const Image& image, const UiView& view) {
   const float db = std::min({b * screenPerRef, p.w / 2, p.h / 2});
   const float sx[4] = {0, b, tw - b, static_cast<float>(tw)};
   const float sy[4] = {0, b, th - b, static_cast<float>(th)};
-  const float dx[4] = {dst.x, dst.x + db, dst.x + dst.w - db, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + db, dst.y + dst.h - db, dst.y + dst.h};
+  // Whole pixels, so that neighbouring pieces share their edges exactly: no seams.
+  const float dx[4] = {std::round(dst.x), std::round(dst.x + db), std::round(dst.x + dst.w - db),
+                       std::round(dst.x + dst.w)};
+  const float dy[4] = {std::round(dst.y), std::round(dst.y + db), std::round(dst.y + dst.h - db),
+                       std::round(dst.y + dst.h)};
   for (int row = 0; row < 3; ++row) {
     for (int col3 = 0; col3 < 3; ++col3) {
       const SDL_Rect src{static_cast<int>(sx[col3]), static_cast<int>(sy[row]),
@@ -304,18 +308,21 @@ void ScenePainter::DrawLabel(const Label& label, const UiView& view) {
 void ScenePainter::DrawSprite(const SpriteRenderer& sprite, const UiView& view) {
   SDL_Texture* texture = Texture(sprite.sprite().path());
   if (!texture) return;
-  const Vec2 size = sprite.DrawSize();
-  const Rect r{-size.x / 2, -size.y / 2, size.x, size.y};
-  const Placed p = PlaceRect(sprite.gameObject(), r, view);
+  // Bodies are drawn where they are seen between physics steps.
+  const DrawnPose pose = DrawnPoseOf(sprite.transform());
   const Vec3 scale = sprite.transform().lossyScale();
-  const SDL_FRect dst{p.center.x - p.w / 2, p.center.y - p.h / 2, p.w, p.h};
+  const Vec2 size = sprite.DrawSize();
+  const float ppu = view.PixelsPerUnit();
+  const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
+  const SDL_FPoint c = ToSdl(view.WorldToScreen(pose.position.xy()), view);
+  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   SDL_SetTextureColorMod(texture, ColorByte(sprite.color.r), ColorByte(sprite.color.g),
                          ColorByte(sprite.color.b));
   SDL_SetTextureAlphaMod(texture, ColorByte(sprite.color.a));
   int flip = SDL_FLIP_NONE;
   if (sprite.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
   if (sprite.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, p.angle, nullptr,
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -pose.rotation, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -1,11 +1,19 @@
 // The window's sound: SDL2_mixer, with music streamed from its file and effects decoded into
-// memory once and mixed on a pool of channels.
+// memory once and mixed on a pool of channels. The device is opened on a thread of its own:
+// SDL probing for sound takes tens of milliseconds that the first frame need not wait for.
+// Until it is open, the music asked for is remembered (the opener starts it), and effects are
+// dropped (they would sound late). The opener never logs: the game thread reports for it.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/base/log.h"
@@ -30,12 +38,17 @@ class SdlClip final : public AudioClip {
     if (chunk_) Mix_FreeChunk(chunk_);
   }
 
-  Mix_Music* music() const {
+  /// With `errors`, a failure is noted there instead of logged.
+  Mix_Music* music(std::vector<std::string>* errors = nullptr) const {
     if (!music_ && !musicFailed_) {
       music_ = Mix_LoadMUS(file().string().c_str());
       if (!music_) {
         musicFailed_ = true;
-        log::Error("audio: cannot stream " + file().string() + ": " + Mix_GetError());
+        const std::string line = "audio: cannot stream " + file().string() + ": " + Mix_GetError();
+        if (errors)
+          errors->push_back(line);
+        else
+          log::Error(line);
       }
     }
     return music_;
@@ -62,24 +75,14 @@ class SdlClip final : public AudioClip {
 class SdlAudioBackend final : public AudioBackend {
  public:
   SdlAudioBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Silent(SDL_GetError());
-      return;
-    }
-    subsystem_ = true;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
-      Silent(Mix_GetError());
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      subsystem_ = false;
-      return;
-    }
-    Mix_AllocateChannels(kEffectChannels);
-    open_ = true;
+    // Sound needs the event subsystem too; start it here on the game thread, so that the
+    // opener does not start it while the window starts video.
+    events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    opener_ = std::thread([this] { Open(); });
   }
 
   ~SdlAudioBackend() override {
+    opener_.join();
     if (open_) {
       Mix_HaltMusic();
       Mix_HaltChannel(-1);
@@ -90,40 +93,60 @@ class SdlAudioBackend final : public AudioBackend {
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
 
   std::string_view name() const override { return "sdl"; }
-  bool silent() const override { return !open_; }
+  /// Waits for the opener: only tests and diagnostics ask.
+  bool silent() const override {
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [this] { return done_; });
+    Report();
+    return !open_;
+  }
 
   void PlayMusic(const AudioClip& clip, bool loop, float volume) override {
-    if (!open_) return;
-    auto* sdl = Own(clip);
-    Mix_Music* music = sdl ? sdl->music() : nullptr;
-    if (!music) return;
-    // Halting first also clears a paused state, so the new track is heard at once.
-    Mix_HaltMusic();
-    Mix_VolumeMusic(MixVolume(volume));
-    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
-      log::Error("audio: cannot play " + clip.file().string() + ": " + Mix_GetError());
+    std::lock_guard lock(mutex_);
+    Report();
+    if (!done_) {
+      pending_ = {&clip, loop, volume, false};
+      return;
     }
+    if (open_) StartMusic(clip, loop, volume, nullptr);
   }
   void PauseMusic() override {
+    std::lock_guard lock(mutex_);
+    Report();
+    if (!done_) pending_.paused = true;
     if (open_) Mix_PauseMusic();
   }
   void ResumeMusic() override {
+    std::lock_guard lock(mutex_);
+    Report();
+    if (!done_) pending_.paused = false;
     if (open_) Mix_ResumeMusic();
   }
   void StopMusic() override {
+    std::lock_guard lock(mutex_);
+    Report();
+    if (!done_) pending_.clip = nullptr;
     if (open_) Mix_HaltMusic();
   }
   void SetMusicVolume(float volume) override {
+    std::lock_guard lock(mutex_);
+    Report();
+    if (!done_) pending_.volume = volume;
     if (open_) Mix_VolumeMusic(MixVolume(volume));
   }
   bool IsMusicPlaying() const override {
+    std::lock_guard lock(mutex_);
+    if (!done_) return pending_.clip && !pending_.paused;
     return open_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
   }
 
   void PlayEffect(const AudioClip& clip, float volume) override {
+    std::lock_guard lock(mutex_);
+    Report();
     if (!open_) return;
     auto* sdl = Own(clip);
     Mix_Chunk* chunk = sdl ? sdl->chunk() : nullptr;
@@ -135,6 +158,8 @@ class SdlAudioBackend final : public AudioBackend {
     Mix_PlayChannel(channel, chunk, 0);
   }
   void StopEffects() override {
+    std::lock_guard lock(mutex_);
+    Report();
     if (open_) Mix_HaltChannel(-1);
   }
 
@@ -145,13 +170,86 @@ class SdlAudioBackend final : public AudioBackend {
   }
 
  private:
-  static void Silent(const char* why) {
-    log::Warning(std::string("audio: no sound device (") + why + "); the game runs silent");
+  /// The opener thread. The slow part runs without the lock; the game thread touches the
+  /// mixer only once `done_` is set.
+  void Open() {
+    std::string failure;
+    bool subsystem = false, open = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = SDL_GetError();
+    } else {
+      subsystem = true;
+      Mix_Init(MIX_INIT_OGG);
+      if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+        failure = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem = false;
+      } else {
+        Mix_AllocateChannels(kEffectChannels);
+        open = true;
+      }
+    }
+    std::lock_guard lock(mutex_);
+    subsystem_ = subsystem;
+    open_ = open;
+    done_ = true;
+    opened_.notify_all();
+    if (!open) {
+      noDevice_ = "audio: no sound device (" + failure + "); the game runs silent";
+      return;
+    }
+    Mix_VolumeMusic(MixVolume(pending_.volume));
+    if (pending_.clip) {
+      StartMusic(*pending_.clip, pending_.loop, pending_.volume, &errors_);
+      if (pending_.paused) Mix_PauseMusic();
+    }
   }
+
+  /// With the lock held and the device open. With `errors`, failures are noted there.
+  void StartMusic(const AudioClip& clip, bool loop, float volume,
+                  std::vector<std::string>* errors) {
+    auto* sdl = Own(clip);
+    Mix_Music* music = sdl ? sdl->music(errors) : nullptr;
+    if (!music) return;
+    // Halting first also clears a paused state, so the new track is heard at once.
+    Mix_HaltMusic();
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+      const std::string line = "audio: cannot play " + clip.file().string() + ": " + Mix_GetError();
+      if (errors)
+        errors->push_back(line);
+      else
+        log::Error(line);
+    }
+  }
+
+  /// With the lock held, on the game thread: logs what the opener could not.
+  void Report() const {
+    if (!noDevice_.empty()) log::Warning(noDevice_);
+    noDevice_.clear();
+    for (const std::string& line : errors_) log::Error(line);
+    errors_.clear();
+  }
+
   static const SdlClip* Own(const AudioClip& clip) { return dynamic_cast<const SdlClip*>(&clip); }
 
+  mutable std::mutex mutex_;  // guards everything below but `events_` and `opener_`
   bool subsystem_ = false;
   bool open_ = false;
+  bool done_ = false;  // the opener has finished
+  mutable std::condition_variable opened_;
+  // The opener's findings, for the game thread to log.
+  mutable std::string noDevice_;
+  mutable std::vector<std::string> errors_;
+  struct PendingMusic {
+    const AudioClip* clip = nullptr;  // clips live as long as the backend
+    bool loop = false;
+    float volume = 1;
+    bool paused = false;
+  } pending_;
+  bool events_ = false;
+  std::thread opener_;
 };
 
 }  // namespace

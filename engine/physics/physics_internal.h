@@ -32,8 +32,11 @@ struct BodyRecord {
   bool propsDirty = true;
   bool massDirty = true;
 
-  // The inverse of the body's rigid world pose, taken once per sync for all its colliders.
+  // The inverse of the body's rigid world pose, taken at most once per sync for all its
+  // colliders (and only when one needs it), and its world scale.
+  bool hasWorldToBody = false;
   Affine2 worldToBody;
+  Vec3 lossyScale;
 
   // What was last applied to Box2D.
   Constraints2D appliedConstraints = Constraints2D::None;
@@ -84,6 +87,18 @@ struct ColliderRecord {
   bool dirty = true;
   bool built = false;  // fixtures reflect the current shapes (maybe none)
   Affine2 relative;    // collider object space → body space, when built
+  // What `relative` was last found from: the local values of every transform from the
+  // collider up to its body (not included) and the body's world scale. While they are the
+  // same, the body's own moves cannot change it, and the sync need not compute it.
+  struct ChainLink {
+    const Transform* transform;
+    Vec3 position;
+    float rotation;
+    Vec3 scale;
+  };
+  bool chainNoted = false;
+  std::vector<ChainLink> chain;  // empty for a collider on its body's own object
+  Vec3 chainBodyScale;
   const PhysicsMaterial2D* material = nullptr;
   std::uint64_t materialRevision = 0;
   bool sensor = false;

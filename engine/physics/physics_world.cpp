@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/physics/physics_internal.h"
@@ -55,6 +56,34 @@ bool LocalMoved(const BodyRecord& rec, const Transform& t) {
 void MarkSynced(BodyRecord& rec, const Transform& t) {
   rec.syncedLocalPosition = t.localPosition;
   rec.syncedLocalRotation = t.localRotation;
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+/// Whether the transforms from `from` up to `body` are still those of `chain`, with the same
+/// local values, and the body's scale is still `bodyScale`.
+bool ChainUnchanged(const std::vector<ColliderRecord::ChainLink>& chain, const Transform& from,
+                    const Transform& body, Vec3 bodyScale, Vec3 bodyScaleNow) {
+  if (!SameBits(bodyScale, bodyScaleNow)) return false;
+  const Transform* t = &from;
+  for (const ColliderRecord::ChainLink& link : chain) {
+    if (t != link.transform || !SameBits(t->localPosition, link.position) ||
+        std::memcmp(&t->localRotation, &link.rotation, sizeof(float)) != 0 ||
+        !SameBits(t->localScale, link.scale)) {
+      return false;
+    }
+    t = t->parent();
+  }
+  return t == &body;
+}
+
+void NoteChain(ColliderRecord& rec, const Transform& from, const Transform& body, Vec3 scale) {
+  rec.chainNoted = true;
+  rec.chain.clear();
+  for (const Transform* t = &from; t && t != &body; t = t->parent()) {
+    rec.chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
+  }
+  rec.chainBodyScale = scale;
 }
 
 Affine2 RigidPose(const Transform& t) {
@@ -513,9 +542,24 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
       DestroyFixtures(rec);
       structural = true;
     }
-    relative = body->worldToBody * col.transform().localToWorld();
     host = body->body;
+    const Transform& bodyTransform = body->owner->transform();
+    if (!rec.dirty && rec.built && rec.chainNoted && rec.body == body &&
+        rec.sensor == col.isTrigger_ &&
+        ChainUnchanged(rec.chain, col.transform(), bodyTransform, rec.chainBodyScale,
+                       body->lossyScale)) {
+      const PhysicsMaterial2D& m = EffectiveMaterial(rec);
+      if (&m != rec.material || m.revision() != rec.materialRevision) ApplyMaterial(rec, true);
+      return;
+    }
+    if (!body->hasWorldToBody) {
+      body->worldToBody = RigidPose(bodyTransform).Inverse();
+      body->hasWorldToBody = true;
+    }
+    relative = body->worldToBody * col.transform().localToWorld();
+    NoteChain(rec, col.transform(), bodyTransform, body->lossyScale);
   } else {
+    rec.chainNoted = false;
     if (rec.body) {  // it used to belong to a body
       DestroyFixtures(rec);
       rec.body = nullptr;
@@ -596,7 +640,8 @@ void PhysicsWorld::Impl::Sync() {
       structural = true;
     }
     if (rec->propsDirty) ApplyProps(*rec);
-    rec->worldToBody = RigidPose(rb.transform()).Inverse();
+    rec->hasWorldToBody = false;
+    rec->lossyScale = rb.transform().lossyScale();
   }
   // 4. Colliders: attach to their body, rebuild changed shapes, refresh materials.
   for (auto& rec : colliders) SyncCollider(*rec);
@@ -860,7 +905,11 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) {
-  if (timing_) return TimedStep(dt);
+  if (timing_ == Timing::Off) return RunStep(dt);
+  TimedStep(dt);
+}
+
+void PhysicsWorld::RunStep(float dt) {
   impl_->Sync();
   impl_->Drive(dt);
   impl_->RecordStepStart();
@@ -873,29 +922,36 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::TimedStep(float dt) {
   using Clock = std::chrono::steady_clock;
-  auto t = Clock::now();
+  const auto start = Clock::now();
+  auto t = start;
   auto lap = [&t](double& into) {
     const auto now = Clock::now();
     into += std::chrono::duration<double>(now - t).count();
     t = now;
   };
-  impl_->Sync();
-  lap(phaseTimes_.sync);
-  impl_->Drive(dt);
-  impl_->RecordStepStart();
-  lap(phaseTimes_.drive);
-  impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
-  lap(phaseTimes_.box2d);
-  impl_->WriteBack();
-  impl_->RecordStepEnd();
-  lap(phaseTimes_.writeBack);
-  impl_->Dispatch();
-  lap(phaseTimes_.dispatch);
+  if (timing_ == Timing::Steps) {
+    RunStep(dt);
+    lap(phaseTimes_.step);
+  } else {
+    impl_->Sync();
+    lap(phaseTimes_.sync);
+    impl_->Drive(dt);
+    impl_->RecordStepStart();
+    lap(phaseTimes_.drive);
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    lap(phaseTimes_.box2d);
+    impl_->WriteBack();
+    impl_->RecordStepEnd();
+    lap(phaseTimes_.writeBack);
+    impl_->Dispatch();
+    lap(phaseTimes_.dispatch);
+    phaseTimes_.step += std::chrono::duration<double>(t - start).count();
+  }
   ++phaseTimes_.steps;
 }
 
-void PhysicsWorld::SetPhaseTiming(bool on) {
-  timing_ = on;
+void PhysicsWorld::SetTiming(Timing timing) {
+  timing_ = timing;
   phaseTimes_ = {};
 }
 

@@ -81,13 +81,16 @@ class PhysicsWorld : public SceneSystem {
   /// carried rigidly by its nearest drawn parent. Without interpolation it is the transform's.
   DrawnPose Drawn(const Transform& t) const;
 
-  /// Seconds spent in each part of the steps since timing was switched on (the physics
-  /// benchmark); off by default, and then the step reads no clock.
+  /// Seconds spent in the steps since timing was switched on (the physics benchmark): the
+  /// whole step (two clock reads a step), or each part of it too (six). Off by default, and
+  /// then the step reads no clock.
+  enum class Timing { Off, Steps, Phases };
   struct PhaseTimes {
-    double sync = 0, drive = 0, box2d = 0, writeBack = 0, dispatch = 0;
+    double step = 0;
+    double sync = 0, drive = 0, box2d = 0, writeBack = 0, dispatch = 0;  // with Phases
     long steps = 0;
   };
-  void SetPhaseTiming(bool on);
+  void SetTiming(Timing timing);
   const PhaseTimes& phaseTimes() const { return phaseTimes_; }
 
   /// Bodies and fixtures alive in the Box2D world, for tests and diagnostics.
@@ -104,13 +107,14 @@ class PhysicsWorld : public SceneSystem {
   friend class Rigidbody2D;
   friend class Collider2D;
 
+  void RunStep(float dt);
   void TimedStep(float dt);
 
   Scene& scene_;
   Layers layers_;
   std::map<std::string, std::shared_ptr<PhysicsMaterial2D>, std::less<>> materials_;
   std::unique_ptr<Impl> impl_;
-  bool timing_ = false;
+  Timing timing_ = Timing::Off;
   PhaseTimes phaseTimes_;
 };
 

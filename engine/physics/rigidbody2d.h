@@ -131,8 +131,10 @@ class Rigidbody2D : public Component {
   Constraints2D constraints_ = Constraints2D::None;
   CollisionDetection2D collisionDetection_ = CollisionDetection2D::Discrete;
   SleepMode2D sleepMode_ = SleepMode2D::StartAwake;
-  // Smooth by default: steps (50 a second) and frames do not line up.
-  Interpolation2D interpolation_ = Interpolation2D::Interpolate;
+  // Smooth by default: steps (50 a second) and frames do not line up. Ahead of the last step,
+  // as the stage's wall is drawn: a body drawn one step behind a turning wall would be seen a
+  // step's turn away from where it touches it.
+  Interpolation2D interpolation_ = Interpolation2D::Extrapolate;
   std::string materialPath_;
   std::shared_ptr<PhysicsMaterial2D> material_;
 

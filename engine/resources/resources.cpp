@@ -111,6 +111,12 @@ bool Resources::ExpandPrefabs(nlohmann::json& node, const std::string& file, int
   return true;
 }
 
+void Resources::ReplaceTemplate(std::shared_ptr<const Template> changed) {
+  if (!changed) return;
+  const std::string path = changed->path();
+  templates_.insert_or_assign(path, std::move(changed));
+}
+
 std::vector<std::shared_ptr<const Template>> Resources::LoadTemplates(std::string_view folder) {
   std::vector<std::shared_ptr<const Template>> out;
   for (const std::string& path : List(folder, ".json")) {

@@ -34,6 +34,9 @@ class Resources {
   std::optional<nlohmann::json> LoadJson(std::string_view path);
   /// An object template, cached for the run; null when missing or malformed.
   std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+  /// Puts `changed` in the cache in place of the template of its path: later loads and
+  /// instances get it (a template changed at run time).
+  void ReplaceTemplate(std::shared_ptr<const Template> changed);
   /// Every template in a folder (not its subfolders), ordered by file name.
   std::vector<std::shared_ptr<const Template>> LoadTemplates(std::string_view folder);
   /// Fills a configuration asset's declared fields; fields left out keep their defaults.

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "engine/base/log.h"
@@ -29,6 +30,11 @@ Scene::~Scene() {
 }
 
 Scene* Scene::Current() { return gCurrent; }
+
+std::size_t Scene::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 void Scene::SetCurrent(Scene* scene) { gCurrent = scene; }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -193,12 +199,35 @@ void Scene::PhysicsStep() {
   FlushDestroyed();
 }
 
+void Scene::Destroy(Component& component) {
+  if (!component.alive()) return;
+  component.life()->alive = false;
+  pendingComponents_.push_back(&component);
+}
+
 void Scene::FlushDestroyed() {
-  while (!pendingDestroy_.empty()) {
+  while (!pendingDestroy_.empty() || !pendingComponents_.empty()) {
+    const std::vector<Component*> components = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (Component* c : components) {
+      if (c->activated_) {
+        c->activated_ = false;
+        c->OnDeactivate();
+      }
+      if (c->created_) {
+        c->created_ = false;
+        c->OnDestroy();
+      }
+    }
     const std::vector<GameObject*> batch = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (GameObject* root : batch) RunDestroyHooks(*root);
     sequences_.DropDead();
+    for (Component* c : components) {
+      for (auto* list : {&ordered_, &unstarted_, &stepped_, &ticked_}) std::erase(*list, c);
+      std::erase_if(c->object_->components_,
+                    [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+    }
     for (GameObject* root : batch) Free(*root);
   }
 }

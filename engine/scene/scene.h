@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/random.h"
@@ -59,6 +57,10 @@ class Scene {
   void Destroy(GameObject* object) {
     if (object) Destroy(*object);
   }
+  /// Marks one component destroyed at once (handles read none, lookups skip it); its
+  /// deactivation and destruction hooks run at the end of the current physics step or frame,
+  /// and then it is removed from its object.
+  void Destroy(Component& component);
 
   const std::vector<Transform*>& rootTransforms() const { return roots_; }
   /// Changes whenever an object is re-parented, destroyed or (de)activated; caches of what
@@ -102,12 +104,15 @@ class Scene {
   /// Makes `service` (owned elsewhere) reachable through `Get<T>()`.
   template <class T>
   void Provide(T* service) {
-    services_[std::type_index(typeid(T))] = service;
+    const std::size_t slot = ServiceSlot<T>();
+    if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+    services_[slot] = service;
   }
+  /// Every frame asks for services many times: an index per type, not a hash of its name.
   template <class T>
   T* Get() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
   /// Adds a system owned by the scene; it is also provided as T.
   template <class T, class... Args>
@@ -123,6 +128,14 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   friend class Component;
+
+  /// A number of its own for each service type, the same in every scene.
+  template <class T>
+  static std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+  }
+  static std::size_t NextServiceSlot();
 
   std::vector<Transform*>& rootTransformsMutable() { return roots_; }
   void Attach(Transform& t);
@@ -150,6 +163,7 @@ class Scene {
   std::vector<Component*> ticked_;
   std::vector<Component*> snapshot_;
   std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponents_;
   std::vector<GameObject*> building_;
   std::uint64_t nextSequence_ = 0;
   std::uint64_t hierarchyRevision_ = 1;
@@ -160,7 +174,7 @@ class Scene {
   Random random_;
   SequenceScheduler sequences_{time_};
 
-  std::unordered_map<std::type_index, void*> services_;
+  std::vector<void*> services_;  // by ServiceSlot
   std::vector<std::unique_ptr<SceneSystem>> systems_;
 };
 

@@ -8,7 +8,11 @@
 #include "game/core/msg_manager.h"
 #include "game/core/start_game_manager.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/skin_item.h"
 #include "game/rewards/skin_manager.h"
+#include "game/rewards/skin_panel.h"
+#include "game/rewards/spin_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/sdk/ad_screen.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/dont_go_through_things.h"
@@ -34,6 +38,11 @@
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/pause_panel.h"
+#include "game/ui/select_stage_item_new.h"
+#include "game/ui/select_stage_panel_new.h"
+#include "game/ui/setting_panel.h"
+#include "game/ui/stage_cover_item.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/text_localization.h"
 #include "game/ui/theme_bg_select.h"
 #include "game/ui/toturial_panel.h"
@@ -78,6 +87,18 @@ void RegisterGameComponents() {
   ComponentRegistry::Add<GameHudPanel>("GameHudPanel");
   ComponentRegistry::Add<MainPanel>("MainPanel");
   ComponentRegistry::Add<PausePanel>("PausePanel");
+  ComponentRegistry::Add<SelectStageItem_New>("SelectStageItem_New");
+  ComponentRegistry::Add<SelectStagePanel_New>("SelectStagePanel_New");
+  ComponentRegistry::Add<SettingPanel>("SettingPanel");
+  ComponentRegistry::Add<Skin_BallItem>("Skin_BallItem");
+  ComponentRegistry::Add<Skin_ButtonItem>("Skin_ButtonItem");
+  ComponentRegistry::Add<Skin_TailingItem>("Skin_TailingItem");
+  ComponentRegistry::Add<Skin_ThemeItem>("Skin_ThemeItem");
+  ComponentRegistry::Add<SkinPanel>("SkinPanel");
+  ComponentRegistry::Add<SpinPanel>("SpinPanel");
+  ComponentRegistry::Add<StageCoverItem>("StageCoverItem");
+  ComponentRegistry::Add<StageCoversPanel>("StageCoversPanel");
+  ComponentRegistry::Add<StorePanel>("StorePanel");
   ComponentRegistry::Add<TextLocalization>("TextLocalization");
   ComponentRegistry::Add<ThemeBgSelect>("ThemeBgSelect");
   ComponentRegistry::Add<ToturialPanel>("ToturialPanel");

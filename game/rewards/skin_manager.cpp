@@ -2,6 +2,8 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/template.h"
 #include "game/core/user_data_manager.h"
 
 void SkinManager::ChangeElementSkin(kx::GameObject* obj, int /*skinId*/) {
@@ -31,7 +33,38 @@ void SkinManager::ChangeElementSkin(kx::GameObject* obj, int /*skinId*/) {
   }
 }
 
-void SkinManager::ChangeUISkin(int) {}
+namespace {
+
+/// Points every image sprite of a template tree, inactive objects included, at `folder`.
+void ReskinImages(nlohmann::json& node, const std::string& folder) {
+  if (!node.is_object()) return;
+  if (auto components = node.find("components");
+      components != node.end() && components->is_array()) {
+    for (nlohmann::json& c : *components) {
+      if (!c.is_object() || c.value("type", "") != "Image") continue;
+      auto sprite = c.find("sprite");
+      if (sprite == c.end() || !sprite->is_string() || sprite->get<std::string>().empty()) continue;
+      const std::string path = sprite->get<std::string>();
+      *sprite = folder + path.substr(path.find_last_of('/') + 1);
+    }
+  }
+  if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+    for (nlohmann::json& child : *children) ReskinImages(child, folder);
+  }
+}
+
+}  // namespace
+
+void SkinManager::ChangeUISkin(int skinId) {
+  kx::Resources* resources = scene().Get<kx::Resources>();
+  if (!resources) return;
+  const std::string folder = UI_SPRITE_PATH + std::to_string(skinId) + "/";
+  for (const auto& t : resources->LoadTemplates(templateFolderPath)) {
+    nlohmann::json tree = t->tree();
+    ReskinImages(tree, folder);
+    resources->ReplaceTemplate(std::make_shared<kx::Template>(t->path(), std::move(tree)));
+  }
+}
 
 void SkinManager::VisitFields(kx::FieldVisitor& v) {
   v("config", config);

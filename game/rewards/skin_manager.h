@@ -10,7 +10,9 @@ class SkinManager : public MonoSingleton<SkinManager> {
  public:
   /// Recolours a freshly made stage object for the stored theme.
   void ChangeElementSkin(kx::GameObject* obj, int skinId);
-  void ChangeUISkin(int skinId);  // panels arrive with the interface
+  /// Points the images of the templates in `templateFolderPath` at the sprite folder of
+  /// `skinId`; panels made from them afterwards show the new sprites.
+  void ChangeUISkin(int skinId);
 
   void VisitFields(kx::FieldVisitor& v) override;
 

@@ -76,13 +76,9 @@ std::vector<std::shared_ptr<const kx::Template>> StageManager::GetLevels(int sta
   return out;
 }
 
-void StageManager::CloneCurrentStage() {
+void StageManager::CloneAndRecolourCurrentStage() {
   auto stage = GetLevel(currentStageNum);
   currentStage = stage ? kx::Instantiate(scene(), *stage) : nullptr;
-}
-
-void StageManager::CloneAndRecolourCurrentStage() {
-  CloneCurrentStage();
   const UserDataManager* data = UserDataManager::Instance();
   if (SkinManager* skins = SkinManager::Instance()) {
     skins->ChangeElementSkin(currentStage.get(), data ? data->themeId : 0);
@@ -90,6 +86,7 @@ void StageManager::CloneAndRecolourCurrentStage() {
 }
 
 void StageManager::GameStart(int stageNum) {
+  retryPending_ = false;
   if (AnalyticsSdk* analytics = Analytics(scene()))
     analytics->LevelStarted(std::to_string(stageNum));
   currentStageStar = 0;
@@ -104,6 +101,7 @@ void StageManager::GameStart(int stageNum) {
 }
 
 void StageManager::GameStartNextStage() {
+  retryPending_ = false;
   currentStageStar = 0;
   currentStageNum += 1;
   currentChapter = ChapterOf(currentStageNum, LevelsPerUnit());
@@ -130,14 +128,23 @@ void StageManager::GameRetry() {
   stars.AddArg("star", currentStageStar);
   if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(stars);
   StopAllCoroutines();
+  retryPending_ = true;
   if (CameraController* camera = CameraController::Instance()) {
     camera->PlayCameraBrightness(0.8f, 0.2f, [self = kx::Handle<StageManager>(this)] {
-      if (self) self->Instant();
+      if (self && self->retryPending_) self->Instant();
     });
   }
 }
 
-void StageManager::Instant() { CloneCurrentStage(); }
+void StageManager::Instant() {
+  retryPending_ = false;
+  CloneAndRecolourCurrentStage();
+  // Paused while the screen was dark: the new stage starts frozen (its elements freeze
+  // themselves when made in a pause; the ball is told).
+  if (currentStageStatus == StageStatus::Pause) {
+    if (MainBallController* ball = MainBallController::Instance()) ball->FreezeBall();
+  }
+}
 
 void StageManager::GamePause() {
   // No ball while a retry's darkening runs: pausing then must not fail.
@@ -177,6 +184,7 @@ void StageManager::GameVictory() {
 }
 
 void StageManager::GameExit() {
+  retryPending_ = false;
   if (UIManager* ui = UIManager::Instance()) ui->CloseUI<GameHudPanel>();
   scene().Destroy(currentStage.get());
   currentStage.reset();

@@ -78,7 +78,10 @@ class StageManager : public MonoSingleton<StageManager> {
 
  private:
   int LevelsPerUnit() const;
-  void CloneCurrentStage();
   /// A new instance of the current stage, recoloured for the stored theme.
   void CloneAndRecolourCurrentStage();
+
+  /// A retry's darkening will make the stage again at its darkest point; leaving the stage or
+  /// starting another one cancels that.
+  bool retryPending_ = false;
 };

@@ -3,13 +3,24 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/coin_counter.h"
+#include "game/rewards/skin_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/stage/camera_controller.h"
+#include "game/stage/elements/element_victory_button.h"
+#include "game/stage/main_ball_controller.h"
+#include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/game_hud_panel.h"
+#include "game/ui/setting_panel.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -38,6 +49,41 @@ void MainPanel::OnFirstTick() {
   if (MsgManager* bus = MsgManager::Instance()) {
     bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
   }
+  BuildDecorativeLevel();
+}
+
+void MainPanel::BuildDecorativeLevel() {
+  kx::GameObject* root = levelRoot.get();
+  kx::Resources* resources = scene().Get<kx::Resources>();
+  auto source =
+      root && resources && !levelPrefab.empty() ? resources->LoadTemplate(levelPrefab) : nullptr;
+  if (!source) return;
+  kx::GameObject* level = kx::Instantiate(scene(), *source, &root->transform());
+  if (level->transform().childCount() > 1) {
+    kx::GameObject& ball = level->transform().GetChild(1).gameObject();
+    if (auto* rig = ball.GetComponent<kx::Rigidbody2D>()) {
+      rig->SetBodyType(kx::BodyType2D::Kinematic);  // held until the menu has settled
+      StartCoroutine(DelaySetDyn(rig, 0.5f));
+    }
+    if (auto* effect = ball.GetComponentInChildren<kx::ParticleEffect>()) effect->sortingOrder = 10;
+  }
+  // The components only: their objects stay, so the frame and the goal still show.
+  if (auto* c = level->GetComponentInChildren<MainBallController>()) scene().Destroy(*c);
+  if (auto* c = level->GetComponentInChildren<MainWallController>()) scene().Destroy(*c);
+  if (auto* c = level->GetComponentInChildren<Element_VictoryButton>()) scene().Destroy(*c);
+  StartCoroutine(SetSortingOrder());
+}
+
+kx::Coroutine MainPanel::DelaySetDyn(kx::Handle<kx::Rigidbody2D> rig, float delay) {
+  co_await kx::WaitForSeconds(delay);
+  if (rig) rig->SetBodyType(kx::BodyType2D::Dynamic);
+}
+
+kx::Coroutine MainPanel::SetSortingOrder() {
+  co_await kx::WaitForSeconds(0.1f);
+  for (kx::SpriteRenderer* sprite : gameObject().GetComponentsInChildren<kx::SpriteRenderer>()) {
+    sprite->sortingOrder = 11;
+  }
 }
 
 void MainPanel::OnDestroy() {
@@ -48,8 +94,7 @@ void MainPanel::OnDestroy() {
 
 void MainPanel::OnMessage(Message& msg) {
   if (msg.Name != "RefreshUserCoins") return;
-  const MsgValue* coin = msg.GetArg("coin");
-  if (const int* value = coin ? std::get_if<int>(coin) : nullptr) SetCoins(*value);
+  if (const std::optional<int> coins = CoinsOf(msg)) SetCoins(*coins);
 }
 
 void MainPanel::SetCoins(int number) {
@@ -102,36 +147,32 @@ bool MainPanel::PanelExists(const std::string& className) const {
 
 void MainPanel::OnClickLevleList() {
   if (Locked()) return;
-  if (!PanelExists("StageCoversPanel")) return;
   if (StageManager* stages = StageManager::Instance()) {
     stages->ChangeStageStatus(StageStatus::PreStart);
   }
   Click();
-  UIManager::Instance()->OpenByNameDelayed("StageCoversPanel");
+  UIManager::Instance()->OpenUI<StageCoversPanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 
 void MainPanel::OnClickSkins() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("SkinPanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("SkinPanel");
+  UIManager::Instance()->OpenUI<SkinPanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 
 void MainPanel::OnClickStore() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("StorePanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("StorePanel");
+  UIManager::Instance()->OpenUI<StorePanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 
 void MainPanel::OnClickSetting() {
   if (Locked()) return;
   Click();
-  if (!PanelExists("SettingPanel")) return;
-  UIManager::Instance()->OpenByNameDelayed("SettingPanel");
+  UIManager::Instance()->OpenUI<SettingPanel>();
   UIManager::Instance()->CloseUI<MainPanel>();
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/physics/rigidbody2d.h"
 #include "engine/ui/label.h"
 #include "game/core/message.h"
 #include "game/ui/ui_type.h"
@@ -28,6 +29,10 @@ class MainPanel : public UIType {
   void OnClickAds();
   /// At the darkest point of Start's transition.
   void BeginGame();
+  /// After `delay`, the decorative ball starts to fall.
+  kx::Coroutine DelaySetDyn(kx::Handle<kx::Rigidbody2D> rig, float delay);
+  /// After 0.1 s, every sprite of the menu draws over the panel's own pictures.
+  kx::Coroutine SetSortingOrder();
 
   void VisitFields(kx::FieldVisitor& v) override;
 
@@ -35,4 +40,6 @@ class MainPanel : public UIType {
   /// The screens this menu leads to come one by one; until a panel's template exists its
   /// button says so in the log and the menu stays.
   bool PanelExists(const std::string& className) const;
+  /// A live miniature of a level whose frame does not turn and whose goal does nothing.
+  void BuildDecorativeLevel();
 };

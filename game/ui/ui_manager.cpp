@@ -2,7 +2,11 @@
 
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
+#include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/skin_panel.h"
+#include "game/stage/camera_controller.h"
+#include "game/ui/game_hud_panel.h"
 
 void UIManager::OnCreate() {
   // One scene for the whole run: nothing to keep alive across scene loads.
@@ -98,6 +102,27 @@ void UIManager::SetBanner(EMatchType type, kx::Transform* banner) {
   banner->localScale = {1, 1, 1};
 }
 
+void UIManager::ChangeThemeId(int newId) {
+  if (IsOpened<GameHudPanel>()) return;
+  themeId = newId;
+  if (MsgManager* bus = MsgManager::Instance()) {
+    Message msg("RefreshThemeBackGround");
+    bus->SendMessage(msg);
+  }
+  if (CameraController* camera = CameraController::Instance()) {
+    kx::Handle<UIManager> self = this;
+    camera->PlayCameraBrightness(0.8f, 0.2f, [self] {
+      if (self) self->ChangeUI();
+    });
+  }
+}
+
+void UIManager::ChangeUI() {
+  if (!IsOpened<SkinPanel>()) return;
+  Close<SkinPanel>();
+  if (SkinPanel* shop = Open<SkinPanel>()) shop->SetToggleDefault(3);
+}
+
 kx::Coroutine UIManager::DelayOpen(std::string className, float delay) {
   co_await kx::WaitForSeconds(delay);
   OpenPanel(className);
@@ -123,4 +148,6 @@ void UIManager::VisitFields(kx::FieldVisitor& v) {
   v.Op("Close", this, &UIManager::CloseByName);
   v.Op("IsOpened", this, &UIManager::IsOpenedByName);
   v.Op("FindCurrentUI", this, &UIManager::FindCurrentUI);
+  v.Op("ChangeThemeId", this, &UIManager::ChangeThemeId);
+  v.Op("ChangeUI", this, &UIManager::ChangeUI);
 }

@@ -64,6 +64,12 @@ class UIManager : public MonoSingleton<UIManager> {
   /// Takes the click lock for `tick` seconds; true when it was already held (drop the action).
   bool LockUI(float tick);
   void SetBanner(EMatchType type, kx::Transform* banner);
+  /// Switches the interface to theme `newId` behind the dark-and-bright transition; nothing
+  /// while the in-stage HUD is open.
+  void ChangeThemeId(int newId);
+  /// At the darkest point of the switch: an open skin shop comes back in the new theme, on
+  /// its Theme category.
+  void ChangeUI();
 
   // The same operations by panel class name, for the automation driver.
   bool OpenByName(const std::string& className) { return OpenPanel(className) != nullptr; }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/app/engine_commands.h"
+#include "engine/base/log.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/automation_commands.h"
 #include "game/stage/stage_manager.h"
@@ -172,6 +173,28 @@ TEST_F(Driver, MessagesAnswersEverySentMessageSinceTheLastCallHeardOrNot) {
             json::array({{{"name", "RefreshUserCoins"}, {"args", {{"coin", 5}}}},
                          {{"name", "LevelVictory"}, {"args", json::object()}}}));
   EXPECT_EQ(Value(R"({"cmd":"messages"})"), json::array());
+}
+
+// A driver that never asks keeps only the newest messages and log lines; the answer counts
+// what was dropped.
+TEST_F(Driver, UnreadMessagesAndLogLinesAreBoundedWithADroppedCount) {
+  First();
+  Value(R"({"cmd":"messages"})");
+  Value(R"({"cmd":"log"})");
+  const int calls = 10050;
+  for (int i = 0; i < calls; ++i) {
+    Value(R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[1]})");
+    Value(R"({"cmd":"call","path":"UserDataManager.SetMaxLevel","args":[99]})");  // logs
+  }
+  const json messages = Do(R"({"cmd":"messages"})");
+  ASSERT_EQ(messages["value"].size(), 10000u);
+  EXPECT_EQ(messages["dropped"], 50);
+  EXPECT_EQ(messages["value"].back(),
+            (json{{"name", "RefreshUserCoins"}, {"args", {{"coin", calls}}}}));
+  const json log = Do(R"({"cmd":"log"})");
+  EXPECT_EQ(log["value"].size(), kx::log::kKeptLines);
+  EXPECT_EQ(log["dropped"], calls - kx::log::kKeptLines);
+  EXPECT_EQ(Do(R"({"cmd":"messages"})"), (json{{"ok", true}, {"value", json::array()}}));
 }
 
 TEST_F(Driver, FindDescribesALiveObjectAtAScenePath) {

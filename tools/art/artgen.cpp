@@ -3,7 +3,9 @@
 // sheet for review. Sizes are in design pixels at 100 pixels per world unit; --ppu renders the
 // same art at another density.
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -981,7 +983,9 @@ void ContactSheet(const Output& out, const std::vector<Image>& bgs, const std::s
         for (const char* prefix : {"Sprites/", "SkinSprite/", "UI/Sprite/"})
           if (name.rfind(prefix, 0) == 0) name = name.substr(std::strlen(prefix));
         if (s.border > 0) name += " B" + std::to_string(s.border);
-        place(s.img, name, tint, s.img.w > 500 ? 2 : 1, s.purpose.rfind("white glyph", 0) == 0);
+        // The full sheet shows the interface sets at half size; --preview shows them whole.
+        const int shrink = s.img.w > 500 || (uiSet && only.empty() && s.img.w > 100) ? 2 : 1;
+        place(s.img, name, tint, shrink, s.purpose.rfind("white glyph", 0) == 0);
       }
       if (group == "wall") {
         // The frame in every theme's colour.
@@ -1081,6 +1085,25 @@ int main(int argc, char** argv) {
 
   int failures = TrailArt(out, content) ? 0 : 1;
   for (const Sprite& s : out.sprites) {
+    // A 9-slice picture stretches its middle columns across the width: they must agree, or
+    // the stretch smears whatever differs.
+    const int b = static_cast<int>(std::lround(static_cast<float>(s.border) * out.unit));
+    if (b <= 0) continue;
+    int worst = 0, at = 0;
+    for (int y = 0; y < s.img.h; ++y)
+      for (int x = b + 1; x < s.img.w - b; ++x)
+        for (int k = 0; k < 4; ++k) {
+          const int d = std::abs(s.img.rgba[(static_cast<size_t>(y) * s.img.w + x) * 4 + k] -
+                                 s.img.rgba[(static_cast<size_t>(y) * s.img.w + b) * 4 + k]);
+          if (d > worst) worst = d, at = y;
+        }
+    if (worst > 3) {
+      std::fprintf(stderr, "artgen: %s is not uniform between its borders (row %d differs by %d)\n",
+                   s.path.c_str(), at, worst);
+      ++failures;
+    }
+  }
+  for (const Sprite& s : out.sprites) {
     if (!SavePng(s.img, content + "/" + s.path + ".png")) ++failures;
     if (list && s.group.rfind("ui", 0) == 0) {
       // One row per interface picture: every theme folder holds the same names and sizes.
@@ -1116,6 +1139,7 @@ int main(int argc, char** argv) {
       ContactSheet(out, bgs, previewDir + "/" + g + ".png", g,
                    std::strncmp(g, "ui", 2) && std::strcmp(g, "trailfx") ? 3 : 1);
     ContactSheet(out, bgs, previewDir + "/mockup.png", "mockup");
+    UiScreens(out, bgs, previewDir);
     for (int th = 0; th < 4; ++th) {
       // One screen at full reference size, as a phone shows it.
       Sheet full(1080, 1920, Grey(1));

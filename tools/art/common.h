@@ -99,6 +99,8 @@ void DrawCoin(Canvas& c, V2 o, float r);
 
 /// Every interface picture of every theme (ui.cpp).
 void Ui(Output& out);
+/// Mock screens of every theme's interface set, for review: dir/ui_screens_N_K.png (screens.cpp).
+void UiScreens(const Output& out, const std::vector<Image>& bgs, const std::string& dir);
 
 class Sheet;
 /// The number of trails, their shop pictures, and their effect templates written under

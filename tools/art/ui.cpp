@@ -51,15 +51,14 @@ void Card(Canvas& c, const Sdf& s, const Theme& t, Col face, float y0, float y1,
   c.Fill(Subtract(in, Translate(in, {0, 2.5f})), Grey(1, 0.7f));
 }
 
-/// The theme's small mark on dialogs, ribbons and covers: stitches on paper, a cloud in the
-/// sky, twinkles at dusk, leaves in the meadow. `k` scales it about `at`.
+/// The theme's small mark on dialogs, buttons and covers: paper dots, a cloud in the sky,
+/// twinkles at dusk, leaves in the meadow. `k` scales it about `at`.
 void Motif(Canvas& c, int theme, V2 at, float k, Col col) {
   switch (theme) {
     case 0:
-      for (int i = 0; i < 3; ++i)
-        c.Fill(Capsule(at + V2{(static_cast<float>(i) - 1) * 16 * k, 0},
-                       at + V2{(static_cast<float>(i) - 1) * 16 * k + 8 * k, 0}, 2.2f * k),
-               col);
+      c.Fill(Circle(at, 6 * k), col);
+      c.Fill(Circle(at + V2{13 * k, -6 * k}, 3.5f * k), col);
+      c.Fill(Circle(at + V2{-12 * k, 5 * k}, 3 * k), col);
       break;
     case 1:
       c.Fill(Union(Union(Circle(at, 9 * k), Circle(at + V2{10 * k, 3 * k}, 7 * k)),
@@ -401,7 +400,9 @@ class ThemeSet {
       // The arrow shows which way the level turns: left turns counter-clockwise.
       const bool ccw = side == 0;
       ArrowArc(c, o, 46, 10, ccw ? 230.0f : 310.0f, 250, ccw, Shade(t_.second, -0.15f));
-      Add(ccw ? "pad_left" : "pad_right", c, 0, "turn pad; left turns the level counter-clockwise");
+      Add(ccw ? "pad_left" : "pad_right", c, 0,
+          ccw ? "turn pad, left: the level turns counter-clockwise"
+              : "turn pad, right: the level turns clockwise");
     }
     {
       Canvas c = New(110, 110);
@@ -420,28 +421,38 @@ class ThemeSet {
     }
   }
 
+  /// A white glove pointing up with its fingertip at (78, 12). Pressing, the finger is
+  /// bent a little towards the screen and press marks ring the tip.
+  void Hand(const std::string& name, bool pressing, const std::string& purpose) {
+    Canvas c = New(200, 240);
+    const float tip = pressing ? 44 : 34;  // the bent finger looks shorter from above
+    if (pressing)
+      for (const float r : {30.0f, 42.0f})
+        for (const float a : {150.0f, 330.0f})  // marks either side of the tip
+          c.Fill(Arc({78, 30}, r, 3, a, a + 60), WithAlpha(t_.accent, r < 36 ? 0.9f : 0.55f));
+    Sdf hand = Capsule({78, tip}, {78, 128}, 20);
+    hand = Union(hand, Box({110, 158}, {48, 46}, 30));
+    for (const float y : {126.0f, 152.0f, 178.0f})
+      hand = Union(hand, Capsule({106, y}, {146, y}, 17));
+    hand = Union(hand, Capsule({64, 168}, {42, 132}, 17));
+    const Sdf cuff = Box({116, 214}, {46, 18}, 9);
+    Shadow(c, Union(hand, cuff), 6, 6, 0.2f);
+    c.Fill(Offset(hand, 5), t_.ink);
+    c.Fill(hand, Linear({0, 14}, {0, 210}, Grey(1), Hex("#E6E9EF")));
+    // Lines between the folded fingers, a crease on the palm, the nail's shine.
+    for (const float y : {139.0f, 165.0f})
+      c.Fill(Capsule({112, y}, {150, y}, 2), WithAlpha(t_.ink, 0.55f));
+    c.Fill(Curve({70, 150}, {84, 172}, {100, 178}, 2), WithAlpha(t_.ink, 0.35f));
+    if (pressing) c.Fill(Capsule({62, 70}, {94, 70}, 1.8f), WithAlpha(t_.ink, 0.4f));  // knuckle
+    c.Fill(Ellipse({70, tip + 10}, 5, 12), Grey(1, 0.9f));
+    c.Fill(Offset(cuff, 5), t_.ink);
+    c.Fill(cuff, Linear({0, 196}, {0, 232}, Shade(t_.accent, 0.2f), Shade(t_.accent, -0.1f)));
+    Add(name, c, 0, purpose);
+  }
+
   void Tutorial() {
-    {
-      Canvas c = New(200, 240);
-      // A white glove pointing up; the fingertip is at (78, 12).
-      Sdf hand = Capsule({78, 34}, {78, 128}, 20);
-      hand = Union(hand, Box({110, 158}, {48, 46}, 30));
-      for (const float y : {126.0f, 152.0f, 178.0f})
-        hand = Union(hand, Capsule({106, y}, {146, y}, 17));
-      hand = Union(hand, Capsule({64, 168}, {42, 132}, 17));
-      const Sdf cuff = Box({116, 214}, {46, 18}, 9);
-      Shadow(c, Union(hand, cuff), 6, 6, 0.2f);
-      c.Fill(Offset(hand, 5), t_.ink);
-      c.Fill(hand, Linear({0, 14}, {0, 210}, Grey(1), Hex("#E6E9EF")));
-      // Lines between the folded fingers and a crease on the palm.
-      for (const float y : {139.0f, 165.0f})
-        c.Fill(Capsule({112, y}, {150, y}, 2), WithAlpha(t_.ink, 0.55f));
-      c.Fill(Curve({70, 150}, {84, 172}, {100, 178}, 2), WithAlpha(t_.ink, 0.35f));
-      c.Fill(Ellipse({70, 44}, 5, 12), Grey(1, 0.9f));
-      c.Fill(Offset(cuff, 5), t_.ink);
-      c.Fill(cuff, Linear({0, 196}, {0, 232}, Shade(t_.accent, 0.2f), Shade(t_.accent, -0.1f)));
-      Add("hand_point", c, 0, "tutorial hand; fingertip at (78, 12) of the picture");
-    }
+    Hand("hand_point", false, "tutorial hand, tapping; fingertip at (78, 12) of the picture");
+    Hand("hand_press", true, "tutorial hand, holding; fingertip at (78, 24) in its press marks");
     {
       Canvas c = New(200, 200);
       c.Fill(Ring({100, 100}, 78, 12), Grey(1, 0.35f), 8);
@@ -567,9 +578,9 @@ class ThemeSet {
     {
       Canvas c = New(720, 200);
       const Col col = t_.accent;
-      // Tails behind the band; they stay inside the 96 px border at both ends.
+      // Tails behind the band; they and their shadows stay inside the 96 px border at both ends.
       for (const float side : {-1.0f, 1.0f}) {
-        const float x0 = side < 0 ? 12 : 708, x1 = side < 0 ? 96 : 624;
+        const float x0 = side < 0 ? 12 : 708, x1 = side < 0 ? 86 : 634;
         const std::vector<V2> tail = {
             {x0, 78}, {x1, 78}, {x1, 168}, {x0, 168}, {x0 + side * -22, 123}};
         const Sdf s = Offset(Polygon(tail), 2);
@@ -585,11 +596,8 @@ class ThemeSet {
       c.Fill(band, Shade(col, -0.25f));
       c.Fill(Offset(band, -3), Linear({0, 40}, {0, 148}, Shade(col, 0.2f), Shade(col, -0.02f)));
       c.Fill(Subtract(Offset(band, -3), Translate(Offset(band, -3), {0, 3})), Grey(1, 0.45f));
-      // A stitched line along both edges, inside the border at the ends.
-      for (const float y : {52.0f, 136.0f})
-        c.Fill(Intersect(Box({360, y}, {272, 1.6f}),
-                         [](V2 p) { return std::fmod(p.x + 1000.0f, 14.0f) < 8 ? -1.0f : 1.0f; }),
-               Grey(1, 0.5f));
+      // A fine line along both edges; continuous, as the middle stretches.
+      for (const float y : {52.0f, 136.0f}) c.Fill(Box({360, y}, {272, 1.4f}), Grey(1, 0.45f));
       Add("ribbon", c, 96, "header ribbon of the result screens; title in white");
     }
     {
@@ -708,7 +716,7 @@ class ThemeSet {
               "shop entry of the skin in use");
     {
       Canvas c = New(220, 84);
-      const Sdf b = Pill({110, 40}, {100, 32});
+      const Sdf b = Pill({110, 40}, {104, 32});
       Shadow(c, b, 4, 4, 0.18f);
       c.Fill(b, Hex("#F5B82E"));
       c.Fill(Offset(b, -3), Linear({0, 8}, {0, 72}, Shade(t_.ink, 0.1f), Shade(t_.ink, -0.15f)));
@@ -744,8 +752,7 @@ class ThemeSet {
     {
       Canvas c = New(760, 760);
       const V2 o{380, 380};
-      const Col segs[6] = {
-          t_.accent, t_.card, t_.second, Shade(t_.accent, 0.55f), t_.card, Shade(t_.second, 0.5f)};
+      const Col segs[6] = {t_.accent, t_.card, t_.second, t_.card, Hex("#F2A516"), t_.card};
       Shadow(c, Circle(o, 362), 8, 12, 0.22f);
       c.Fill(Circle(o, 362), Shade(t_.wall, -0.3f));
       c.Fill(Circle(o, 356),
@@ -846,7 +853,8 @@ class ThemeSet {
     }
     {
       Canvas c = New(520, 400);
-      Card(c, Box({260, 196}, {244, 184}, R(1.5f)), t_, t_.card, 12, 380);
+      // Its corners must fit the 64 px border it has always had.
+      Card(c, Box({260, 196}, {244, 184}, std::min(R(1.5f), 44.0f)), t_, t_.card, 12, 380);
       Add("panel", c, 64, "panel card");
     }
     {
@@ -857,8 +865,8 @@ class ThemeSet {
       c.Fill(head, Linear({0, 16}, {0, 112}, Shade(t_.accent, 0.18f), Shade(t_.accent, -0.04f)));
       c.Fill(Intersect(Offset(s, -3), Box({300, 113}, {300, 2})), Shade(t_.accent, -0.3f));
       c.Fill(Subtract(head, Translate(head, {0, 3})), Grey(1, 0.4f));
-      Motif(c, theme_, {70, 64}, 1.1f, Grey(1, 0.45f));
-      Motif(c, theme_, {530, 64}, 1.1f, Grey(1, 0.45f));
+      Motif(c, theme_, {72, 60}, 1.5f, Grey(1, 0.5f));
+      Motif(c, theme_, {528, 60}, 1.5f, Grey(1, 0.5f));
       Add("dialog", c, 120, "dialog frame; the top 112 px are its title band in the accent");
     }
   }

@@ -6,10 +6,10 @@
 // it through the game, holds the left half so the wall turns, lets it settle, then copies its
 // live Box2D world into a raw one (same bodies, shapes, materials, layer filter, joints and
 // iterations) and steps both in turn in one process, the raw one with the velocities the game
-// gave its kinematic bodies. "ours" is a whole game frame of one physics step (game hooks,
-// our physics step, frame ticks, sequences, tweens), so its ratio to the raw step is what the
-// engine and the game cost beyond Box2D. The share of each phase comes from a second pass
-// with the physics world's phase timing on. No verdicts: the figures are for the reader.
+// gave its kinematic bodies. It prints our physics step (the engine's: sync, drive, Box2D,
+// write-back, dispatch) and the whole game frame of one step (the game's hooks and ticks,
+// sequences and tweens as well), each against the raw step, then the share of each phase
+// from a pass with the phase timing on. No verdicts: the figures are for the reader.
 
 #include <box2d/box2d.h>
 
@@ -28,6 +28,7 @@
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "game/core/game_session.h"
+#include "game/stage/stage_manager.h"
 
 namespace {
 
@@ -116,14 +117,26 @@ class RawWorld {
     }
   }
 
-  /// One step, driven as the game drove its own last step.
-  void Step() {
+  /// Notes the velocities the game just gave its kinematic bodies, for the matching raw step.
+  void RecordDrive() {
     for (auto& [from, to] : kinematic_) {
-      to->SetLinearVelocity(from->GetLinearVelocity());
-      to->SetAngularVelocity(from->GetAngularVelocity());
+      drives_.push_back({from->GetLinearVelocity(), from->GetAngularVelocity()});
     }
-    world_.Step(kx::Time::kFixedStep, kx::PhysicsWorld::kVelocityIterations,
-                kx::PhysicsWorld::kPositionIterations);
+  }
+  /// The steps recorded since the last call, each driven as the game drove its own.
+  void StepRecorded() {
+    std::size_t at = 0;
+    while (at < drives_.size()) {
+      for (auto& [from, to] : kinematic_) {
+        to->SetLinearVelocity(drives_[at].velocity);
+        to->SetAngularVelocity(drives_[at].angularVelocity);
+        ++at;
+      }
+      world_.Step(kx::Time::kFixedStep, kx::PhysicsWorld::kVelocityIterations,
+                  kx::PhysicsWorld::kPositionIterations);
+      if (kinematic_.empty()) break;
+    }
+    drives_.clear();
   }
   int bodies() const { return world_.GetBodyCount(); }
 
@@ -131,7 +144,12 @@ class RawWorld {
   b2World& ours_;
   b2World world_;
   RawLayerFilter filter_;
-  std::vector<std::pair<const b2Body*, b2Body*>> kinematic_;
+  std::vector<std::pair<b2Body*, b2Body*>> kinematic_;
+  struct Drive {
+    b2Vec2 velocity;
+    float angularVelocity;
+  };
+  std::vector<Drive> drives_;
 };
 
 struct Spread {
@@ -173,51 +191,75 @@ void BenchStage(int stage, int steps, int rounds) {
 
   auto* physics = session.scene().Get<kx::PhysicsWorld>();
   RawWorld raw(*physics);
-  // Interleaved, a step of each in turn, so that the machine's drift hits both alike.
-  std::vector<double> ours, theirs, ratios;
-  for (int r = 0; r < rounds; ++r) {
-    double sumOurs = 0, sumRaw = 0;
-    for (int i = 0; i < steps; ++i) {
+  // The copy is of this stage in play: once it is won or lost the game is in another world.
+  const StageManager* stages = StageManager::Instance();
+  const kx::GameObject* playing = stages ? stages->currentStage.get() : nullptr;
+  auto stillPlaying = [&] {
+    return stages && stages->currentStage.get() == playing &&
+           stages->currentStageStatus == StageStatus::Playing;
+  };
+  // In turn, a block of steps of each, so that the machine's drift hits both alike; blocks
+  // keep the clock reads out of the figures.
+  constexpr int kBlock = 25;
+  const int blocks = std::max(1, steps / kBlock);
+  std::vector<double> frame, step, bare, frameRatio, stepRatio;
+  physics->SetTiming(kx::PhysicsWorld::Timing::Steps);
+  for (int r = 0; r < rounds && stillPlaying(); ++r) {
+    double ours = 0, theirs = 0;
+    const double before = physics->phaseTimes().step;
+    for (int b = 0; b < blocks; ++b) {
       const auto t0 = Clock::now();
-      session.RunFrame(kx::Time::kFixedStep);
+      for (int i = 0; i < kBlock; ++i) {
+        session.RunFrame(kx::Time::kFixedStep);
+        raw.RecordDrive();
+      }
       const auto t1 = Clock::now();
-      raw.Step();
+      raw.StepRecorded();
       const auto t2 = Clock::now();
-      sumOurs += Micros(t0, t1);
-      sumRaw += Micros(t1, t2);
+      ours += Micros(t0, t1);
+      theirs += Micros(t1, t2);
     }
-    ours.push_back(sumOurs / steps);
-    theirs.push_back(sumRaw / steps);
-    ratios.push_back(sumOurs / sumRaw);
+    if (!stillPlaying()) break;  // this round ended in another world: not counted
+    const double n = double(blocks) * kBlock;
+    const double engine = 1e6 * (physics->phaseTimes().step - before);
+    frame.push_back(ours / n);
+    step.push_back(engine / n);
+    bare.push_back(theirs / n);
+    frameRatio.push_back(ours / theirs);
+    stepRatio.push_back(engine / theirs);
   }
-  // The phases, in a pass of their own: timing them costs a little.
-  physics->SetPhaseTiming(true);
+  // The phases, in a pass of their own: six clock reads a step weigh on small phases.
+  physics->SetTiming(kx::PhysicsWorld::Timing::Phases);
   const auto p0 = Clock::now();
-  for (int i = 0; i < steps; ++i) session.RunFrame(kx::Time::kFixedStep);
+  for (int i = 0; i < steps && stillPlaying(); ++i) session.RunFrame(kx::Time::kFixedStep);
   const double frameSeconds = std::chrono::duration<double>(Clock::now() - p0).count();
   const kx::PhysicsWorld::PhaseTimes phases = physics->phaseTimes();
-  physics->SetPhaseTiming(false);
+  physics->SetTiming(kx::PhysicsWorld::Timing::Off);
 
-  const Spread o = SpreadOf(ours), b = SpreadOf(theirs), q = SpreadOf(ratios);
-  std::printf("stage %2d  %d bodies, %d fixtures; %d rounds of %d steps\n", stage,
-              physics->bodyCount(), physics->fixtureCount(), rounds, steps);
-  std::printf("  ours  %7.2f us per step  (p10 %.2f, p90 %.2f)  = %.0fx real time\n", o.p50, o.p10,
-              o.p90, 1e6 * kx::Time::kFixedStep / o.p50);
-  std::printf("  raw   %7.2f us per step  (p10 %.2f, p90 %.2f)  = %.0fx real time\n", b.p50, b.p10,
-              b.p90, 1e6 * kx::Time::kFixedStep / b.p50);
-  std::printf("  ratio %7.3f              (p10 %.3f, p90 %.3f)\n", q.p50, q.p10, q.p90);
-  const double physicsSeconds =
-      phases.sync + phases.drive + phases.box2d + phases.writeBack + phases.dispatch;
+  std::printf("stage %2d  %d bodies, %d fixtures; %d rounds of %d steps (median, p10-p90)\n", stage,
+              physics->bodyCount(), physics->fixtureCount(), rounds, blocks * kBlock);
+  auto row = [](const char* name, const std::vector<double>& v, const char* unit) {
+    const Spread x = SpreadOf(v);
+    std::printf("  %-34s %8.3f %s  (%.3f-%.3f)\n", name, x.p50, unit, x.p10, x.p90);
+  };
+  row("raw Box2D step", bare, "us");
+  row("our physics step", step, "us");
+  row("game frame of one step", frame, "us");
+  row("our physics step / raw", stepRatio, "x ");
+  row("game frame / raw", frameRatio, "x ");
+  std::printf("  headless simulation: %.0fx real time (raw Box2D alone %.0fx)\n",
+              1e6 * kx::Time::kFixedStep / SpreadOf(frame).p50,
+              1e6 * kx::Time::kFixedStep / SpreadOf(bare).p50);
   auto share = [&](const char* name, double seconds) {
-    std::printf("    %-30s %5.1f%%  %6.2f us\n", name, 100 * seconds / frameSeconds,
-                1e6 * seconds / steps);
+    std::printf("    %-32s %5.1f%%  %6.2f us\n", name, 100 * seconds / frameSeconds,
+                1e6 * seconds / static_cast<double>(std::max(1L, phases.steps)));
   };
   share("sync (changes, colliders)", phases.sync);
   share("drive (kinematic, teleports)", phases.drive);
   share("Box2D step", phases.box2d);
   share("write-back", phases.writeBack);
   share("contact dispatch", phases.dispatch);
-  share("game hooks, ticks, tweens", frameSeconds - physicsSeconds);
+  share("game hooks, ticks, tweens", frameSeconds - phases.step);
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 }

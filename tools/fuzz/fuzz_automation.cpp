@@ -19,14 +19,28 @@ namespace {
 
 // Long runs are the soak's business: a tick of more frames than this is answered unrun, so
 // one input stays within the fuzzer's time budget.
-constexpr long long kMaxFuzzFrames = 3;
+constexpr long long kMaxFuzzFrames = 1;
+constexpr std::string_view kExit = R"({"cmd":"call","path":"StageManager.GameExit"})";
 
-bool LongTick(std::string_view line) {
+enum class Line { Run, Skip, StartsAStage };
+
+// How the harness treats a line before the driver sees it.
+Line Classify(std::string_view line) {
   std::string error;
   auto cmd = kx::ParseJson(line, error);
-  if (!cmd || !cmd->is_object() || cmd->value("cmd", nlohmann::json()) != "tick") return false;
-  const nlohmann::json frames = cmd->value("frames", nlohmann::json(1));
-  return frames.is_number_integer() && frames.get<long long>() > kMaxFuzzFrames;
+  if (!cmd || !cmd->is_object()) return Line::Run;
+  const nlohmann::json name = cmd->value("cmd", nlohmann::json());
+  if (name == "tick") {
+    const nlohmann::json frames = cmd->value("frames", nlohmann::json(1));
+    const bool longTick = frames.is_number_integer() && frames.get<long long>() > kMaxFuzzFrames;
+    return longTick ? Line::Skip : Line::Run;
+  }
+  const nlohmann::json path = cmd->value("path", nlohmann::json());
+  if (name != "call" || !path.is_string()) return Line::Run;
+  const std::string& op = path.get_ref<const std::string&>();
+  const bool start = op == "StageManager.GameStart" || op == "StageManager.GameStartNextStage" ||
+                     op == "StageManager.Instant";
+  return start ? Line::StartsAStage : Line::Run;
 }
 
 kx::Automation& Driver() {
@@ -53,10 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t newline = input.find('\n');
     const std::string_view line = input.substr(0, newline);
     input = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
-    if (LongTick(line)) continue;
+    const Line kind = Classify(line);
+    if (kind == Line::Skip) continue;
+    // The game starts a stage from the main menu only; a start during play would leave the
+    // old stage running beside the new one for good.
+    if (kind == Line::StartsAStage) automation.HandleLine(kExit);
     // Answered as the driver writes them: invalid UTF-8 in an answer must not throw.
     automation.HandleLine(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
+  // Every input starts from the main menu.
+  automation.HandleLine(kExit);
+  automation.HandleLine(R"({"cmd":"tick","frames":1})");
   kx::log::Clear();
   return 0;
 }

@@ -7,18 +7,18 @@ from stagekit import Stage, main
 
 
 def stage21():
-    """An open side: the spiral winds past a gap in the frame, so the turn must stop before
-    the ball rolls out."""
+    """An open side: the way into the spiral's heart runs past a gap in the frame, so the turn
+    must stop before the ball rolls out."""
     s = Stage(21, frame=(7.6, 7.6), holes={"left": [(-0.7, 0.7)]})
     s.hbar(-3.3, 1.9, -1.6, "SpiralLow")
     s.vbar(1.9, -1.6, 1.9, "SpiralRight")
     s.hbar(-1.6, 2.15, 1.9, "SpiralHigh")
     s.vbar(-1.6, -0.2, 1.9, "SpiralLeft")
-    s.goal(0.2, -1.15)
-    s.ball(-0.8, 1.3)
-    s.star(-2.7, 2.7)
-    s.star(2.7, -2.7)
+    s.goal(0.6, -1.15)
+    s.ball(2.7, -2.7)
+    s.star(2.7, 2.7)
     s.star(-2.7, -2.5)
+    s.star(-0.6, 1.0)
     return s
 
 

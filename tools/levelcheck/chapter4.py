@@ -8,24 +8,25 @@ from stagekit import Stage, main
 
 
 def stage31():
-    """The obvious route misses a star: the goal is one turn away, the last star is behind
-    the wall the ball starts against."""
-    s = Stage(31, frame=(7.6, 7.6), holes={"top": [(0.4, 2.6)], "right": [(0.2, 2.6)]})
+    """The obvious route misses a star: over the wall and down the far side to the goal, while
+    the last star waits in the corner by the open edges."""
+    s = Stage(31, frame=(7.6, 7.6), holes={"top": [(0.4, 3.8)], "right": [(0.2, 3.8)]})
     s.vbar(-1.2, -3.3, 1.4, "StartWall")
     s.hbar(-3.3, -2.0, -0.6, "PocketRoof")
     s.hbar(-0.9, 3.3, -1.2, "Floor")
-    s.goal(2.4, -0.75)
+    s.goal(-2.65, -3.1)
     s.ball(-0.6, -0.7)
     s.star(0.8, -0.6)
     s.star(-2.7, 2.6)
-    s.star(-2.7, -2.7)
+    s.star(2.3, 2.3)
     return s
 
 
 def stage32():
     """Portal, spring, portal: the first portal drops the ball onto the spring, which throws
-    it into the second."""
-    s = Stage(32, frame=(8.4, 6.4), holes={"bottom": [(1.6, 3.7)]})
+    it into the second; gaps by the portal and the spring, and the last room has no floor."""
+    s = Stage(32, frame=(8.4, 6.4),
+              holes={"bottom": [(-1.05, -0.5), (1.6, 3.7)], "left": [(0.4, 2.2)]})
     s.vbar(-1.3, -2.9, 2.9, "WallLeft")
     s.vbar(1.3, -2.9, 2.9, "WallRight")
     s.portals((-2.0, 2.2), (0.0, 2.2), "PortalA")
@@ -40,9 +41,9 @@ def stage32():
 
 
 def stage33():
-    """Fan, portal, fan: the first updraft lifts the ball into the portal, the second carries
-    it from the exit up to the goal's shelf."""
-    s = Stage(33, frame=(6.8, 8.0), holes={"top": [(0.6, 2.9)]})
+    """Fan, portal, fan: both updrafts rise past gaps in the sides; the first lifts the ball
+    into the portal under the goal, the second carries it back up from the exit."""
+    s = Stage(33, frame=(6.8, 8.0), holes={"left": [(-1.2, 1.6)], "right": [(-1.6, 0.8)]})
     s.vbar(0.0, -3.5, 1.8, "Divider")
     s.fan(-1.7, -3.0, 4.0, 2.2, width=1.2)
     s.portals((-1.7, 2.2), (1.7, -1.3))
@@ -93,7 +94,7 @@ def stage35():
 def stage36():
     """A spring into a swing over the open floor: the throw must meet the seat, not the
     hole."""
-    s = Stage(36, frame=(8.0, 7.2), holes={"bottom": [(-1.2, 3.7)], "right": [(-3.6, -0.6)]})
+    s = Stage(36, frame=(8.0, 7.2), holes={"bottom": [(-1.0, 2.4)], "left": [(-3.6, -1.6)]})
     s.hbar(-3.5, -1.2, -1.0, "LedgeLeft")
     s.spring(-2.2, -0.85, force=360)
     s.swing(0.8, 3.1, 2.6, 40, 1.0)
@@ -107,7 +108,8 @@ def stage36():
 
 
 def stage37():
-    """Three portals in a chain through sealed rooms; the last room's star is off the chain."""
+    """Two portals in a chain through sealed rooms, the first up under the ceiling; the last
+    room's star is off the way down to the goal."""
     s = Stage(37, frame=(8.4, 6.4), holes={"left": [(-1.8, 1.4)]})
     s.vbar(-1.2, -2.9, 2.9, "WallA")
     s.vbar(1.2, -2.9, 2.9, "WallB")
@@ -141,7 +143,8 @@ def stage38():
 
 
 def stage39():
-    """A turnstile, a lift and portals: a long route with a timed door at each end."""
+    """A turnstile, a lift and a portal: through the turnstile, up on the car to the portal,
+    and out into the goal's sealed room."""
     s = Stage(39, frame=(7.6, 7.6), holes={"right": [(-2.0, 2.0)]})
     s.vbar(-1.3, -3.3, -1.0, "WallLow")
     s.vbar(-1.3, 1.2, 3.3, "WallHigh")

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
       // The search played from snapshots of one load; a fresh game must agree before the
       // solution is stored.
       const Outcome o = Play(paths, stage, found->inputs, found->stepFrames, found->frameDt);
-      if (!o.state.won || o.state.stars != 3 || o.state.frames != found->frame) {
+      if (!o.state.won || o.state.stars != 3 || o.state.frames != found->frame || o.leftFrame) {
         PrintLine(stage, "UNSTEADY", o.state, simulated + o.framesSimulated, seconds(),
                   options.frameDt);
         std::printf(
@@ -230,8 +230,15 @@ int main(int argc, char** argv) {
       }
       const Outcome o = Play(paths, stage, replay->inputs, replay->stepFrames, replay->frameDt);
       const bool same = o.state.won && o.state.stars == 3 && o.state.frames == replay->frame;
-      PrintLine(stage, same ? "won" : "CHANGED", o.state, o.framesSimulated, seconds(),
-                replay->frameDt);
+      PrintLine(stage,
+                !same         ? "CHANGED"
+                : o.leftFrame ? "OUTSIDE"
+                              : "won",
+                o.state, o.framesSimulated, seconds(), replay->frameDt);
+      if (same && o.leftFrame) {
+        std::printf("stage %2d  the solution takes the ball out of the frame and back in\n", stage);
+        ++failures;
+      }
       if (!same) {
         std::printf(
             "stage %2d  expected a win with 3 stars at frame %ld; got %s with %d stars "

@@ -54,13 +54,17 @@ void MemorySnapshots::PrepareAllocator() {
 }
 
 bool MemorySnapshots::Capture(int slots) {
-  // The map of this process, read without the heap: nothing may allocate while it is taken.
-  static char maps[1 << 18];
+  // The map of this process, read into mapped memory (left out of the regions) without the
+  // heap: nothing may allocate while it is taken.
+  constexpr std::size_t kMapsBytes = 1 << 18;
+  char* maps = static_cast<char*>(MapBytes(kMapsBytes, false));
   std::size_t length = 0;
-  if (!ReadFile("/proc/self/maps", maps, sizeof maps, length)) {
+  if (!maps || !ReadFile("/proc/self/maps", maps, kMapsBytes, length)) {
     std::fprintf(stderr, "korvalix-levelcheck: cannot read this process's memory map\n");
+    if (maps) munmap(maps, kMapsBytes);
     return false;
   }
+  const auto mapsAt = reinterpret_cast<std::uintptr_t>(maps);
   heapEnd_ = reinterpret_cast<std::uintptr_t>(sbrk(0));
   for (char* line = maps; *line && regionCount_ < kMaxRegions;) {
     char* end = std::strchr(line, '\n');
@@ -70,12 +74,12 @@ bool MemorySnapshots::Capture(int slots) {
     int nameAt = 0;
     if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &from, &to, perms, &nameAt) >= 3) {
       const char* name = line + nameAt;
-      // Private writable memory, but not the stack (the caller's loop lives there) nor the
-      // kernel's pages.
-      const bool wanted = perms[0] == 'r' && perms[1] == 'w' && perms[3] == 'p' &&
-                          std::strncmp(name, "[stack]", 7) != 0 &&
-                          std::strncmp(name, "[vvar]", 6) != 0 &&
-                          std::strncmp(name, "[vsyscall]", 10) != 0;
+      // Private writable memory, but not the stack (the caller's loop lives there), nor the
+      // kernel's pages, nor this buffer.
+      const bool wanted =
+          perms[0] == 'r' && perms[1] == 'w' && perms[3] == 'p' &&
+          std::strncmp(name, "[stack]", 7) != 0 && std::strncmp(name, "[vvar]", 6) != 0 &&
+          std::strncmp(name, "[vsyscall]", 10) != 0 && !(from <= mapsAt && mapsAt < to);
       if (wanted) {
         regions_[regionCount_++] = {from, (to - from) / kPage, pageCount_};
         pageCount_ += (to - from) / kPage;
@@ -84,17 +88,19 @@ bool MemorySnapshots::Capture(int slots) {
     if (!end) break;
     line = end + 1;
   }
+  munmap(maps, kMapsBytes);
   std::size_t widest = 0;
   for (int i = 0; i < regionCount_; ++i) widest = std::max(widest, regions_[i].pages);
   mappedBytes_[0] = widest * sizeof(std::uint64_t);
   mappedBytes_[1] = pageCount_ * sizeof(std::int64_t);
   mappedBytes_[2] = pageCount_ * sizeof(std::uint32_t);
-  mappedBytes_[3] = pageCount_ * sizeof(std::uint32_t);
+  mappedBytes_[3] = pageCount_ * sizeof(std::uint32_t) * 2;
   pagemap_ = static_cast<std::uint64_t*>(MapBytes(mappedBytes_[0], false));
   baseOffset_ = static_cast<std::int64_t*>(MapBytes(mappedBytes_[1], false));
   present_ = static_cast<std::uint32_t*>(MapBytes(mappedBytes_[2], false));
   inSlot_ = static_cast<std::uint32_t*>(MapBytes(mappedBytes_[3], false));
   if (!pagemap_ || !baseOffset_ || !present_ || !inSlot_) return false;
+  live_ = inSlot_ + pageCount_;
   if (!ReadPresent()) {
     std::fprintf(stderr, "korvalix-levelcheck: cannot read this process's page map\n");
     return false;
@@ -132,14 +138,17 @@ MemorySnapshots::~MemorySnapshots() {
 }
 
 unsigned char* MemorySnapshots::PageAt(std::size_t index) const {
-  // Regions are few; a walk is cheaper than a table per page.
-  for (int i = regionCount_ - 1; i >= 0; --i) {
-    if (index >= regions_[i].firstPage) {
-      return reinterpret_cast<unsigned char*>(regions_[i].start +
-                                              (index - regions_[i].firstPage) * kPage);
-    }
+  // The last region that starts at or before the page.
+  int lo = 0, hi = regionCount_ - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (regions_[mid].firstPage <= index)
+      lo = mid;
+    else
+      hi = mid - 1;
   }
-  return nullptr;
+  return reinterpret_cast<unsigned char*>(regions_[lo].start +
+                                          (index - regions_[lo].firstPage) * kPage);
 }
 
 const unsigned char* MemorySnapshots::BasePage(std::size_t index) const {
@@ -197,31 +206,43 @@ bool MemorySnapshots::Store(int slot) {
       return false;
     }
     s->pages[s->count] = index;
+    live_[s->count] = index;
     std::memcpy(pages + s->count * kPage, page, kPage);
     ++s->count;
   }
+  liveCount_ = s->count;
+  liveIsStored_ = true;
   return true;
 }
 
 bool MemorySnapshots::Restore(int slot) {
-  if (slot >= slotCount_ || !ReadPresent()) return false;
+  if (slot >= slotCount_) return false;
   Slot* s = slot >= 0 ? SlotAt(slot) : nullptr;
   const std::size_t count = s ? s->count : 0;
   const unsigned char* pages = s ? SlotPages(s) : nullptr;
+  for (std::size_t i = 0; i < count; ++i) inSlot_[s->pages[i]] = 1;
+  if (liveIsStored_) {
+    // Nothing has run since the last Store: only its pages differ from the base.
+    for (std::size_t i = 0; i < liveCount_; ++i) {
+      if (!inSlot_[live_[i]]) std::memcpy(PageAt(live_[i]), BasePage(live_[i]), kPage);
+    }
+  } else {
+    if (!ReadPresent()) return false;
+    for (std::size_t i = 0; i < presentCount_; ++i) {
+      const std::uint32_t index = present_[i];
+      if (inSlot_[index]) continue;
+      unsigned char* page = PageAt(index);
+      const unsigned char* base = BasePage(index);
+      if (std::memcmp(page, base, kPage) != 0) std::memcpy(page, base, kPage);
+    }
+  }
   for (std::size_t i = 0; i < count; ++i) {
-    inSlot_[s->pages[i]] = static_cast<std::uint32_t>(i + 1);
-    unsigned char* page = PageAt(s->pages[i]);
-    if (std::memcmp(page, pages + i * kPage, kPage) != 0)
-      std::memcpy(page, pages + i * kPage, kPage);
+    inSlot_[s->pages[i]] = 0;
+    live_[i] = s->pages[i];
+    std::memcpy(PageAt(s->pages[i]), pages + i * kPage, kPage);
   }
-  // Every other page that differs from the base goes back to it.
-  for (std::size_t i = 0; i < presentCount_; ++i) {
-    const std::uint32_t index = present_[i];
-    if (inSlot_[index]) continue;
-    unsigned char* page = PageAt(index);
-    const unsigned char* base = BasePage(index);
-    if (std::memcmp(page, base, kPage) != 0) std::memcpy(page, base, kPage);
-  }
-  for (std::size_t i = 0; i < count; ++i) inSlot_[s->pages[i]] = 0;
+  liveCount_ = count;
+  // The game runs on from here: what it writes is unknown until the next Store.
+  liveIsStored_ = false;
   return true;
 }

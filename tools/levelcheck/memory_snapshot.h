@@ -4,10 +4,10 @@
 // the whole simulation back exactly where it was (its physics contacts, delayed sequences and
 // clock included), which no copy of the stage through the scene could do.
 //
-// A snapshot keeps only the pages that differ from the state at `Capture`, and a restore
-// writes only the pages that differ from the snapshot (this kernel keeps no soft-dirty bits,
-// so pages are compared). Snapshots live in memory shared between processes, so one search
-// worker can restore what another stored.
+// A snapshot keeps only the pages that differ from the state at `Capture` (this kernel keeps
+// no soft-dirty bits, so pages are compared). A restore right after a snapshot writes only the
+// pages of the two; after a play it compares every page. Snapshots live in memory shared between
+// processes, so one search worker can restore what another stored.
 //
 // Rules for the caller: take `Capture` once the stage is loaded, after `PrepareAllocator`
 // and before any other thread or process is started; between `Capture` and the end, keep
@@ -59,7 +59,10 @@ class MemorySnapshots {
   unsigned char* base_ = nullptr;       // the pages at `Capture`, then a page of zeros
   std::uint32_t* present_ = nullptr;
   std::size_t presentCount_ = 0;
-  std::uint32_t* inSlot_ = nullptr;   // per page: its place in the slot being restored, + 1
+  std::uint32_t* inSlot_ = nullptr;  // per page: in the slot being restored
+  std::uint32_t* live_ = nullptr;    // the pages that differed from the base at the last Store
+  std::size_t liveCount_ = 0;
+  bool liveIsStored_ = false;         // nothing has run since the last Store
   std::uint64_t* pagemap_ = nullptr;  // a scratch row of the kernel's page map
   unsigned char* slots_ = nullptr;
   std::size_t slotBytes_ = 0;

@@ -31,12 +31,13 @@ struct JobResult {
 };
 
 struct Scorer {
+  const StageLayout& layout;
   const StageMap& map;
   std::vector<int> starTarget;  // by star index (load order): the map's target
   int goalTarget;
 
   double operator()(const RunState& s) const {
-    if (s.lost || (s.won && s.stars < 3)) return -kInf;
+    if (s.lost || !layout.Encloses(s.ballLocal) || (s.won && s.stars < 3)) return -kInf;
     if (s.won) return kInf;
     float nearest = StageMap::kFar;
     for (std::size_t i = 0; i < starTarget.size(); ++i) {
@@ -67,9 +68,11 @@ Outcome Play(const Paths& paths, int stage, const std::string& inputs, int stepF
   StageRun run(paths.content, paths.scratch, stage, frameDt);
   Outcome out;
   if (!run.ok()) return out;
+  const StageLayout layout = run.Layout();
   for (char c : inputs) {
     run.Step(static_cast<Hold>(c), stepFrames);
     const RunState s = run.State();
+    if (!layout.Encloses(s.ballLocal)) out.leftFrame = true;
     if (s.won || s.lost) break;
   }
   out.state = run.State();
@@ -86,7 +89,7 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
   if (!base->ok()) return std::nullopt;
   const StageLayout layout = base->Layout();
   const StageMap map(layout);
-  Scorer score{map, {}, map.TargetIndex("Goal")};
+  Scorer score{layout, map, {}, map.TargetIndex("Goal")};
   for (const std::string& name : base->starNames())
     score.starTarget.push_back(map.TargetIndex(name));
 

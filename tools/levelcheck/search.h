@@ -25,9 +25,11 @@ struct SearchOptions {
 struct Outcome {
   RunState state;
   long framesSimulated = 0;  // over every play the search or replay made
+  bool leftFrame = false;    // after some step the ball was outside the frame
 };
 
-/// Plays `inputs` from the stage's load, in a game of its own.
+/// Plays `inputs` from the stage's load, in a game of its own, noting whether the ball left
+/// the frame (`StageLayout::Encloses`) at the end of any step.
 Outcome Play(const Paths& paths, int stage, const std::string& inputs, int stepFrames,
              float frameDt);
 

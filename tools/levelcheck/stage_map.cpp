@@ -37,8 +37,7 @@ float ShapeDistance(const MapShape& s, kx::Vec2 p) {
 
 }  // namespace
 
-StageMap::StageMap(const StageLayout& layout) {
-  // The grid covers every solid shape with a margin; the frame encloses the play.
+std::pair<kx::Vec2, kx::Vec2> StageLayout::Bounds() const {
   float minX = -1, minY = -1, maxX = 1, maxY = 1;
   auto grow = [&](kx::Vec2 p, float r) {
     minX = std::min(minX, p.x - r);
@@ -46,10 +45,25 @@ StageMap::StageMap(const StageLayout& layout) {
     maxX = std::max(maxX, p.x + r);
     maxY = std::max(maxY, p.y + r);
   };
-  for (const MapShape& s : layout.solid) {
+  for (const MapShape& s : solid) {
     if (s.points.empty()) grow(s.center, s.radius);
     for (kx::Vec2 p : s.points) grow(p, 0);
   }
+  return {{minX, minY}, {maxX, maxY}};
+}
+
+bool StageLayout::Encloses(kx::Vec2 local) const {
+  // Inside the frame's inner faces: the frame is one wall's thickness (0.5) deep.
+  constexpr float kFrame = 0.5f;
+  const auto [lo, hi] = Bounds();
+  return local.x >= lo.x + kFrame && local.x <= hi.x - kFrame && local.y >= lo.y + kFrame &&
+         local.y <= hi.y - kFrame;
+}
+
+StageMap::StageMap(const StageLayout& layout) {
+  // The grid covers every solid shape with a margin; the frame encloses the play.
+  const auto [lo, hi] = layout.Bounds();
+  const float minX = lo.x, minY = lo.y, maxX = hi.x, maxY = hi.y;
   origin_ = {minX - 0.5f, minY - 0.5f};
   width_ = static_cast<int>(std::ceil((maxX - minX + 1) / kCell));
   height_ = static_cast<int>(std::ceil((maxY - minY + 1) / kCell));

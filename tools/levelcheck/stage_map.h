@@ -6,6 +6,7 @@
 // out (they move or get out of the way), and portals count as free passages from entry to exit.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -34,6 +35,13 @@ struct StageLayout {
   std::vector<MapTarget> targets;
   std::vector<MapPortal> portals;
   float ballRadius = 0.25f;
+
+  /// The box around the solid shapes (and the origin): min and max corners.
+  std::pair<kx::Vec2, kx::Vec2> Bounds() const;
+  /// Whether `local` lies inside that box less the frame's depth. A ball beyond has gone out
+  /// into an open side of the frame; the game calls it lost only once it is far away, and it
+  /// could come back in as the frame turns round it, which no player would count on.
+  bool Encloses(kx::Vec2 local) const;
 };
 
 class StageMap {

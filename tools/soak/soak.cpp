@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -130,6 +131,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: korvalix-soak [--attempts N] [--seed S] [--max-growth-mb M]\n");
     return 2;
   }
+  // Under AddressSanitizer freed memory is held back to catch late uses, which would read as
+  // growth here; a small hold still catches the prompt ones. Other builds ignore this.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = std::string(asan ? asan : "") + ":quarantine_size_mb=4";
+  setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
   const fs::path dataDir =
       fs::temp_directory_path() / ("korvalix-soak-" + std::to_string(getpid()));
   fs::remove_all(dataDir);

@@ -375,6 +375,24 @@ TEST_F(SdlAudioTest, OpensTheDummyDeviceAndPlays) {
   }
 }
 
+// The device opens on a thread of its own; what the game asks for at once is not lost.
+TEST_F(SdlAudioTest, MusicAskedForWhileTheDeviceOpensIsHeardOnceItIsOpen) {
+  UseDriver("dummy");
+  for (const bool pause : {false, true}) {
+    SCOPED_TRACE(pause);
+    auto sdl = MakeSdlAudioBackend();
+    const AudioClip* song = sdl->Clip("Audio/Song", *resources_).get();
+    ASSERT_TRUE(song);
+    sdl->PlayMusic(*song, true, 0.5f);  // most likely before the device is open
+    if (pause) sdl->PauseMusic();
+    EXPECT_EQ(sdl->IsMusicPlaying(), !pause);
+    ASSERT_FALSE(sdl->silent());  // waits for the device
+    EXPECT_EQ(sdl->IsMusicPlaying(), !pause);
+    sdl->ResumeMusic();
+    EXPECT_TRUE(sdl->IsMusicPlaying());
+  }
+}
+
 TEST_F(SdlAudioTest, WithoutADeviceTheGameRunsSilentWithOneLogLine) {
   UseDriver("no-such-driver");
   auto sdl = MakeSdlAudioBackend();

@@ -30,6 +30,29 @@ TEST(Log, KeepsEveryLineInOrderAndHandsOutNewOnesOnce) {
   EXPECT_EQ(log::TakeNew().size(), 1u);
 }
 
+// A run nobody reads stays flat: the newest lines are kept and the reader learns how many
+// unread ones it missed; lines already taken never count as dropped.
+TEST(Log, KeepsOnlyTheNewestLinesAndCountsTheUnreadOnesDropped) {
+  log::Clear();
+  log::SetEcho(false);
+  for (int i = 0; i < 10; ++i) log::Info("read " + std::to_string(i));
+  log::TakeNew();
+  const std::size_t extra = 250;
+  for (std::size_t i = 0; i < log::kKeptLines + extra; ++i) log::Info("line " + std::to_string(i));
+  EXPECT_EQ(log::Lines().size(), log::kKeptLines);
+  std::size_t dropped = 0;
+  const std::vector<LogLine> fresh = log::TakeNew(&dropped);
+  EXPECT_EQ(dropped, extra);
+  ASSERT_EQ(fresh.size(), log::kKeptLines);
+  EXPECT_EQ(fresh.front().text, "line " + std::to_string(extra));
+  EXPECT_EQ(fresh.back().text, "line " + std::to_string(log::kKeptLines + extra - 1));
+  log::Info("next");
+  EXPECT_EQ(log::TakeNew(&dropped).size(), 1u);
+  EXPECT_EQ(dropped, 0u);
+  log::SetEcho(true);
+  log::Clear();
+}
+
 TEST(Random, SameSeedGivesTheSameNumbers) {
   Random a(42), b(42), c(43);
   bool differs = false;

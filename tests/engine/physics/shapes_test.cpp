@@ -21,6 +21,41 @@ TEST_F(PhysicsTest, ShapesFollowTheirObjectsScaleAndPoseWithinTheBody) {
   EXPECT_EQ(world.OverlapPoint({3.3f, 0}), nullptr);
 }
 
+// The sync looks again at a collider's shapes only when something between it and its body, or
+// the body's scale, changed; each of those must still reach the simulation.
+TEST_F(PhysicsTest, ShapesFollowEveryChangeBetweenTheColliderAndItsBody) {
+  GameObject& level = Make("Level", {0, 0});
+  GameObject& wall = Make("Wall", {0, 0}, &level.transform());
+  Rigidbody2D& body = Body(wall, BodyType2D::Kinematic);
+  GameObject& frame = Make("Frame", {0, 0}, &wall.transform());
+  GameObject& side = Make("Side", {3, 0}, &frame.transform());
+  Box(side, {0.5f, 0.5f});
+  Steps(1);
+  body.MoveRotation(90);  // the body's own move leaves the shapes as they are
+  Steps(1);
+  EXPECT_NE(world.OverlapPoint({0, 3}), nullptr);
+  frame.transform().localPosition.x = 1;  // in between: the side is now 4 out
+  Steps(1);
+  EXPECT_NE(world.OverlapPoint({0, 4}), nullptr);
+  EXPECT_EQ(world.OverlapPoint({0, 3}), nullptr);
+  side.transform().localScale.x = 3;  // its own scale
+  Steps(1);
+  EXPECT_NE(world.OverlapPoint({0, 4.6f}), nullptr);
+  level.transform().localScale = {0.5f, 0.5f, 1};  // above the body: everything halves
+  Steps(1);
+  EXPECT_NE(world.OverlapPoint({0, 2}), nullptr);
+  EXPECT_EQ(world.OverlapPoint({0, 4}), nullptr);
+  // A collider on its body's own object: only the body's scale matters.
+  GameObject& hub = Make("Hub", {0, 0}, &wall.transform());
+  Body(hub, BodyType2D::Kinematic);
+  Circle(hub, 0.5f);
+  Steps(1);
+  EXPECT_EQ(world.OverlapPoint({0.4f, 0}), nullptr);  // 0.25 after the level's halving
+  hub.transform().localScale = {2, 2, 1};
+  Steps(1);
+  EXPECT_NE(world.OverlapPoint({0.4f, 0}), nullptr);
+}
+
 TEST_F(PhysicsTest, ResizingAColliderAtRunTimeLiftsWhatRestsOnIt) {
   GameObject& rail = Make("Rail", {0, 0});
   auto& box = Box(rail, {4, 1});

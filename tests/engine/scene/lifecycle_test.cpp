@@ -364,3 +364,31 @@ TEST_F(Lifecycle, DestroyFromADestroyHookIsFlushedAtTheSamePoint) {
 
 }  // namespace
 }  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// One component destroyed leaves its object and the object's other components alone; its hooks
+// run at the end of the frame, and a handle to it reads none at once.
+TEST_F(Lifecycle, ADestroyedComponentLeavesAtFrameEndAndItsObjectStays) {
+  Probe& keep = AddProbe(scene, "keep");
+  Probe& gone = keep.gameObject().AddComponent<Probe>("gone");
+  scene.RunFrame(kx::Time::kFixedStep);
+  kx::Handle<Probe> handle = &gone;
+  const int live = LiveProbes();
+  keep.action = [&](Probe& self, const std::string& hook) {
+    if (hook == "tick" && handle) self.scene().Destroy(static_cast<kx::Component&>(*handle));
+  };
+  Journal().clear();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(JournalOf("destroy"), Lines{"gone.destroy"});
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(LiveProbes(), live - 1);  // freed
+  EXPECT_EQ(keep.gameObject().GetComponent<Probe>(), &keep);
+  Journal().clear();
+  scene.RunFrame(kx::Time::kFixedStep);
+  EXPECT_EQ(JournalOf("tick"), Lines{"keep.tick"});
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -45,11 +45,15 @@ TEST_F(StartUp, TheFirstLaunchStartsStageOneWithTheTutorialAndNoMenu) {
   UIManager& ui = game->ui();
   GameHudPanel* hud = ui.FindUI<GameHudPanel>();
   ASSERT_NE(hud, nullptr);
-  EXPECT_FALSE(hud->returnAndRetryActive);
+  ASSERT_TRUE(hud->returnButton && hud->retryButton);
+  EXPECT_FALSE(hud->returnButton->activeSelf());
+  EXPECT_FALSE(hud->retryButton->activeSelf());
   ToturialPanel* tutorial = ui.FindUI<ToturialPanel>();
   ASSERT_NE(tutorial, nullptr);
-  EXPECT_EQ(tutorial->step, 1);
-  EXPECT_FALSE(tutorial->tapping);
+  EXPECT_EQ(tutorial->id, 1);
+  ASSERT_TRUE(tutorial->pressFinger && tutorial->clickFinger);
+  EXPECT_TRUE(tutorial->pressFinger->activeSelf());  // the holding hand
+  EXPECT_FALSE(tutorial->clickFinger->activeSelf());
   EXPECT_EQ(ui.FindCurrentUI(), &tutorial->gameObject());
 
   game->Seconds(1.0);

@@ -9,9 +9,14 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/user_data_manager.h"
+#include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"
+#include "game/stage/main_wall_controller.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/ui_manager.h"
@@ -136,6 +141,55 @@ TEST_F(Stage, PauseAndResumeDuringARetryDarkeningDoNotFail) {
   EXPECT_EQ(stages.currentStageStatus, StageStatus::Playing);
   game->Seconds(0.5);
   EXPECT_TRUE(stages.currentStage);
+}
+
+// Leaving the stage, or starting another, while a retry's darkening runs: the abandoned
+// stage is not made again at the darkest point, and the next stage's wall is the live one.
+class LeftDuringARetry : public Stage, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeftDuringARetry, TheAbandonedStageIsNotMadeAgain) {
+  const bool exitFirst = GetParam();
+  StageManager& stages = Ready();
+  stages.GameStart(1);
+  game->Frames(2);
+  stages.GameRetry();
+  game->Frames(3);
+  if (exitFirst) {
+    stages.GameExit();
+    game->Frames(60);
+    EXPECT_FALSE(stages.currentStage);
+    EXPECT_EQ(game->scene().Find("Level_01"), nullptr);
+  }
+  stages.GameStart(2);
+  const kx::GameObject* started = stages.currentStage.get();
+  game->Frames(60);
+  EXPECT_EQ(game->scene().Find("Level_01"), nullptr);
+  ASSERT_TRUE(stages.currentStage);
+  EXPECT_EQ(stages.currentStage.get(), started);            // no second instance made in its place
+  ASSERT_NE(game->scene().Find("Level_02/Wall"), nullptr);  // not destroyed as a duplicate
+  EXPECT_EQ(&MainWallController::Instance()->gameObject(), game->scene().Find("Level_02/Wall"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitOrNewStart, LeftDuringARetry, ::testing::Bool());
+
+TEST_F(Stage, APauseDuringARetryDarkeningHoldsTheNewStageUntilResumed) {
+  StageManager& stages = Ready();
+  stages.GameStart(1);
+  game->Frames(2);
+  stages.GameRetry();
+  stages.GamePause();
+  game->Seconds(0.5);  // past the darkest point
+  ASSERT_TRUE(stages.currentStage);
+  kx::GameObject* ball = game->scene().Find("Level_01/Ball");
+  ASSERT_NE(ball, nullptr);
+  ball->GetComponent<kx::Rigidbody2D>()->SetGravityScale(1);  // the test ball floats otherwise
+  const float y = ball->transform().position().y;
+  game->Seconds(1.0);
+  EXPECT_EQ(ball->transform().position().y, y);
+  EXPECT_EQ(stages.currentStageStatus, StageStatus::Pause);
+  stages.GameResume();
+  game->Seconds(0.5);
+  EXPECT_LT(ball->transform().position().y, y - 0.5f);  // falling again
 }
 
 TEST_F(Stage, VictoryStoresTheStageWithItsStarsAndFlushesTheStore) {
@@ -383,3 +437,29 @@ TEST_F(Stage, OwnedSkinsAreNoCandidatesAndAStartedTrialLeavesThemAtOnce) {
 }
 
 }  // namespace
+
+// On the game's own content, where stage 5 has a spring on the theme layers.
+TEST(StageTheme, ARetryInAnotherThemeRecoloursTheNewStage) {
+  gametest::TempDir dir;
+  gametest::TestGame game(dir.path(), 1, KX_CONTENT_DIR);
+  game.store().SetInt("is_not_first_play", 1);
+  game.Start();
+  game.data().SetCurrentTheme(2);
+  StageManager& stages = game.stages();
+  stages.GameStart(5);
+  game.Frames(2);
+  stages.GameRetry();
+  game.Seconds(0.5);  // made again at the darkest point
+  ASSERT_TRUE(stages.currentStage);
+  const SkinManager* skins = SkinManager::Instance();
+  const int springLayer = game.scene().Get<kx::PhysicsWorld>()->layers().NameToLayer("Spring");
+  int springs = 0;
+  for (const kx::SpriteRenderer* sprite :
+       stages.currentStage->GetComponentsInChildren<kx::SpriteRenderer>()) {
+    if (sprite->gameObject().layer() != springLayer) continue;
+    ++springs;
+    EXPECT_EQ(sprite->color, skins->config.SpringInThemeColor.at(2))
+        << kx::Scene::PathOf(sprite->gameObject());
+  }
+  EXPECT_GT(springs, 0);
+}

@@ -93,6 +93,22 @@ TEST_F(WallTest, AtSixtyAndHundredTwentyAndHundredFortyFourHertzTheDrawnWallTurn
   }
 }
 
+// The wall is drawn ahead of its last step (its DontGoThroughThings says so); the ball, by
+// default, is too, so that it is seen where it touches the turning wall.
+TEST_F(WallTest, TheBallIsDrawnWithTheTurningWall) {
+  input->SetPointer(PS::Down, Left());
+  for (int i = 0; i < 180; ++i) scene.RunFrame(1.0f / 60);
+  const kx::Transform& w = wall()->transform();
+  const kx::Transform& b = ball()->transform();
+  for (int i = 0; i < 60; ++i) {
+    scene.RunFrame(1.0f / 60);
+    const float turn = kx::DrawnPoseOf(w).rotation - w.rotation();
+    const kx::Vec2 carried = kx::Rotate(b.position().xy(), turn);
+    const kx::Vec2 off = kx::DrawnPoseOf(b).position.xy() - carried;
+    ASSERT_LT(off.Length(), 0.05f) << "frame " << i;
+  }
+}
+
 TEST_F(WallTest, ReleaseStartsAStopPhaseThatRunsOutInTheSameDirection) {
   Touch(PS::Down, Left());
   Frames(30);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/core/user_data_manager.h"
+#include "game/stage/main_ball_controller.h"
+#include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/support/test_game.h"
@@ -40,6 +44,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainMenuStart,
                          ::testing::Values(StartCase{0, false, 0, 1}, StartCase{4, false, 0, 5},
                                            StartCase{10, false, 1, 10},
                                            StartCase{10, true, 1, 11}));
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+// The menu's miniature level: the ball waits half a second, then falls into a frame that does
+// not turn, and its goal does nothing.
+TEST_F(GameTest, TheMenusLevelDropsItsBallIntoAStillFrame) {
+  LaterLaunch();
+  game->Seconds(0.45);
+  MainPanel* menu = game->ui().FindUI<MainPanel>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->levelRoot->transform().childCount(), 1u);
+  kx::Transform& level = menu->levelRoot->transform().GetChild(0);
+  kx::Transform& ball = level.GetChild(1);
+  EXPECT_EQ(level.gameObject().GetComponentInChildren<MainWallController>(), nullptr);
+  EXPECT_EQ(level.gameObject().GetComponentInChildren<MainBallController>(), nullptr);
+  auto* rig = ball.gameObject().GetComponent<kx::Rigidbody2D>();
+  game->Seconds(0.3);
+  EXPECT_EQ(rig->bodyType(), kx::BodyType2D::Kinematic);  // held
+  game->session().input().PointerDown({900, 960});        // holding a side turns nothing here
+  game->Seconds(1.0);
+  EXPECT_EQ(rig->bodyType(), kx::BodyType2D::Dynamic);
+  EXPECT_FLOAT_EQ(level.GetChild(0).rotation(), 0);
+  EXPECT_EQ(game->stages().currentStageStatus, StageStatus::MainPanel);
+}
 
 }  // namespace
 }  // namespace gametest

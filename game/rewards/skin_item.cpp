@@ -1,0 +1,313 @@
+#include "game/rewards/skin_item.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/time/wall_clock.h"
+#include "game/core/audio_manager.h"
+#include "game/core/localization.h"
+#include "game/core/msg_manager.h"
+#include "game/core/user_data_manager.h"
+#include "game/rewards/skin_manager.h"
+#include "game/rewards/store_panel.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+constexpr std::time_t kTrialSeconds = 24 * 60 * 60;
+constexpr float kIconScale = 2;
+
+const SkinKind kBallKind{
+    "RefreshBallSkinUseFlag",
+    &UserDataManager::currentBallSkin,
+    &UserDataManager::SetCurrentBallSkin,
+    &UserDataManager::IsGetBallSkin,
+    &UserDataManager::SetGetBallSkinData,
+    &UserDataManager::CanTryBallSkin,
+    &UserDataManager::GetTryBallSkinTime,
+    [](const StageManager& s) -> const std::vector<int>& {
+      return s.ballSkinConfig.ballSkinPrices;
+    },
+};
+const SkinKind kTrailingKind{
+    "RefreshTrailingUseFlag",
+    &UserDataManager::currentTrailing,
+    &UserDataManager::SetCurrentTrailing,
+    &UserDataManager::IsGetTrailing,
+    &UserDataManager::SetGetTrailingData,
+    &UserDataManager::CanTryTrailingSkin,
+    &UserDataManager::GetTryTrailingSkinTime,
+    [](const StageManager& s) -> const std::vector<int>& {
+      return s.trailingConfig.trailingPrices;
+    },
+};
+const SkinKind kButtonKind{
+    "RefreshButtonSkinUseFlag",
+    &UserDataManager::currentButtonSkin,
+    &UserDataManager::SetCurrentButtonSkin,
+    &UserDataManager::IsGetButtonSkin,
+    &UserDataManager::SetGetButtonData,
+    &UserDataManager::CanTryButtonSkin,
+    &UserDataManager::GetTryButtonSkinTime,
+    [](const StageManager& s) -> const std::vector<int>& {
+      return s.buttonSkinConfig.buttonSkinPrices;
+    },
+};
+
+/// The price of entry `index` of `prices`; 0 (logged) when the list is short.
+int PriceAt(const std::vector<int>& prices, int index, const char* what) {
+  if (index >= 0 && index < static_cast<int>(prices.size())) {
+    return prices[static_cast<std::size_t>(index)];
+  }
+  kx::log::Error(std::string("skin shop: no price for ") + what + " " + std::to_string(index));
+  return 0;
+}
+
+void ShowPicture(const kx::Handle<kx::Image>& icon, std::string path) {
+  kx::Image* image = icon.get();
+  if (!image) return;
+  image->sprite = std::move(path);
+  image->SetNativeSize();
+  image->transform().localScale = {kIconScale, kIconScale, kIconScale};
+}
+
+void Show(const kx::Handle<kx::Label>& label, bool shown) {
+  if (kx::Label* l = label.get()) l->gameObject().SetActive(shown);
+}
+
+bool Locked() {
+  UIManager* ui = UIManager::Instance();
+  return !ui || ui->LockUI(0.4f);
+}
+
+void Click() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
+}
+
+void OpenStore() { UIManager::Instance()->OpenUI<StorePanel>(); }
+
+void SendUseFlag(const char* message, int id) {
+  MsgManager* bus = MsgManager::Instance();
+  if (!bus) return;
+  Message msg(message);
+  msg.AddArg("id", id);
+  bus->SendMessage(msg);
+}
+
+}  // namespace
+
+// --- Every entry ---------------------------------------------------------------------------
+
+void SkinItem::OnFirstTick() {
+  if (MsgManager* bus = MsgManager::Instance()) bus->Register(UseFlagMessage(), UseFlagHandler());
+}
+
+void SkinItem::OnDestroy() {
+  if (MsgManager* bus = MsgManager::LiveInstance()) {
+    bus->Unregister(UseFlagMessage(), UseFlagHandler());
+  }
+}
+
+void SkinItem::SetCoins() {
+  const bool trial = !isGet && TrialShown();
+  Show(textStatus, isGet);
+  if (kx::Label* status = textStatus.get(); status && isGet) {
+    Localization* texts = Localization::Instance();
+    status->text = texts ? texts->Get(isUsed ? "used" : "have") : "";
+  }
+  Show(textTry, trial);
+  Show(LabelCoins, !isGet && !trial);
+  if (kx::Label* price = LabelCoins.get()) price->text = std::to_string(_price);
+}
+
+void SkinItem::ShowUseFlag() {
+  if (kx::GameObject* flag = useFlag.get()) flag->SetActive(isUsed);
+}
+
+void SkinItem::OnUseFlag(Message& msg) {
+  const MsgValue* id = msg.GetArg("id");
+  const int* value = id ? std::get_if<int>(id) : nullptr;
+  isUsed = value && *value == _id;
+  ShowUseFlag();
+  SetCoins();
+}
+
+// --- Ball, trailing and goal-button entries --------------------------------------------------
+
+void SkinTrialItem::InitItem(int index) {
+  UserDataManager* data = UserDataManager::Instance();
+  const StageManager* stages = StageManager::Instance();
+  if (!data || !stages) return;
+  _id = index;
+  isGet = (data->*kind_.IsGet)(_id);
+  isUsed = _id == data->*kind_.current;
+  canTry = (data->*kind_.CanTry)(_id);
+  if (canTry) time = (data->*kind_.TryTime)(_id);
+  if (isUsed && !isGet && !canTry) {
+    isUsed = false;
+    (data->*kind_.SetCurrent)(0);
+    data->SaveUserData();
+  }
+  ShowUseFlag();
+  _price = PriceAt(kind_.prices(*stages), _id - 1, kind_.message);
+  ShowIcon();
+  SetCoins();
+}
+
+void SkinTrialItem::OnClick() {
+  if (Locked()) return;
+  Click();
+  UserDataManager* data = UserDataManager::Instance();
+  if (!data) return;
+  if (!isGet && !canTry) {
+    Buy(*data);
+  } else if (isUsed) {
+    Deselect(*data);
+  } else {
+    Select(*data);
+  }
+}
+
+void SkinTrialItem::Select(UserDataManager& data) {
+  SendUseFlag(_id);
+  (data.*kind_.SetCurrent)(_id);
+  data.SaveUserData();
+}
+
+void SkinTrialItem::Deselect(UserDataManager& data) {
+  // The other entries are unmarked already: no message.
+  isUsed = false;
+  SetCoins();
+  ShowUseFlag();
+  (data.*kind_.SetCurrent)(0);
+  data.SaveUserData();
+}
+
+void SkinTrialItem::Buy(UserDataManager& data) {
+  if (!data.CostCoins(_price)) {
+    OpenStore();
+    return;
+  }
+  isGet = true;
+  SetCoins();
+  (data.*kind_.SetGet)(_id);
+  (data.*kind_.SetCurrent)(_id);
+  SendUseFlag(_id);
+  data.SaveUserData();
+}
+
+void SkinTrialItem::SendUseFlag(int id) { ::SendUseFlag(kind_.message, id); }
+
+void SkinTrialItem::OnTick() {
+  if (!canTry) return;
+  deltime += Component::time().deltaTime;
+  if (deltime < 1) return;
+  deltime = 0;
+  const kx::WallClock* clock = scene().Get<kx::WallClock>();
+  const std::time_t now = clock ? clock->Now() : std::time(nullptr);
+  const std::time_t remaining = time - (now - kTrialSeconds);
+  if (kx::Label* label = textTry.get()) {
+    const long long left = std::max<std::time_t>(remaining, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", left / 3600, left / 60 % 60,
+                  left % 60);
+    label->text = text;
+  }
+  if (remaining > 0) return;
+  canTry = false;
+  UserDataManager* data = UserDataManager::Instance();
+  // Only the skin in use falls back to the default; another one the player chose stays.
+  if (data && data->*kind_.current == _id) {
+    SendUseFlag(0);
+    (data->*kind_.SetCurrent)(0);
+    data->SaveUserData();
+  } else {
+    SetCoins();
+  }
+}
+
+std::string SkinTrialItem::TimeText() const { return kx::WallClock::Format(time); }
+
+void SkinTrialItem::VisitFields(kx::FieldVisitor& v) {
+  v("LabelCoins", LabelCoins);
+  v("textStatus", textStatus);
+  v("textTry", textTry);
+  VisitIcons(v);
+  v("useFlag", useFlag);
+  v("_id", _id);
+  v("isGet", isGet);
+  v("isUsed", isUsed);
+  v("canTry", canTry);
+  v("_price", _price);
+  v.Prop("time", this, &SkinTrialItem::TimeText);
+  v("deltime", deltime);
+  v.Op("InitItem", this, &SkinTrialItem::InitItem);
+  v.Op("OnClick", this, &SkinTrialItem::OnClick);
+}
+
+Skin_BallItem::Skin_BallItem() : SkinTrialItem(kBallKind) {}
+void Skin_BallItem::ShowIcon() { ShowPicture(itemIcon, "SkinSprite/Ball/" + std::to_string(_id)); }
+
+Skin_TailingItem::Skin_TailingItem() : SkinTrialItem(kTrailingKind) {}
+void Skin_TailingItem::ShowIcon() {
+  ShowPicture(itemIcon, "SkinSprite/Trailing/" + std::to_string(_id));
+}
+
+Skin_ButtonItem::Skin_ButtonItem() : SkinTrialItem(kButtonKind) {}
+void Skin_ButtonItem::ShowIcon() {
+  const std::string path = "SkinSprite/Button/" + std::to_string(_id);
+  ShowPicture(itemIcon_top, path + "_top");
+  ShowPicture(itemIcon_botton, path + "_botton");
+}
+
+// --- Theme entries ---------------------------------------------------------------------------
+
+void Skin_ThemeItem::InitItem(int index) {
+  UserDataManager* data = UserDataManager::Instance();
+  const SkinManager* skins = SkinManager::Instance();
+  if (!data || !skins) return;
+  _id = index;
+  isGet = data->IsGetTheme(_id);
+  isUsed = _id == data->themeId;
+  ShowUseFlag();
+  _price = PriceAt(skins->config.themePrices, _id, "RefreshThemeUseFlag");
+  ShowPicture(itemIcon, "SkinSprite/Theme/" + std::to_string(_id));
+  SetCoins();
+}
+
+void Skin_ThemeItem::OnClick() {
+  if (Locked()) return;
+  UserDataManager* data = UserDataManager::Instance();
+  if (!data || (isGet && isUsed)) return;
+  if (isGet) {
+    ::SendUseFlag(UseFlagMessage(), _id);
+    data->SetCurrentTheme(_id);
+  } else {
+    if (!data->CostCoins(_price)) {
+      OpenStore();
+      return;
+    }
+    isGet = true;
+    SetCoins();
+    data->SetGetThemeData(_id);
+    data->SetCurrentTheme(_id);
+    ::SendUseFlag(UseFlagMessage(), _id);
+  }
+  data->SaveUserData();
+  UIManager::Instance()->ChangeThemeId(_id);
+}
+
+void Skin_ThemeItem::VisitFields(kx::FieldVisitor& v) {
+  v("LabelCoins", LabelCoins);
+  v("textStatus", textStatus);
+  v("textTry", textTry);
+  v("itemIcon", itemIcon);
+  v("useFlag", useFlag);
+  v("_id", _id);
+  v("isGet", isGet);
+  v("isUsed", isUsed);
+  v("_price", _price);
+  v.Op("InitItem", this, &Skin_ThemeItem::InitItem);
+  v.Op("OnClick", this, &Skin_ThemeItem::OnClick);
+}

@@ -1,0 +1,100 @@
+#include "game/ui/stage_selection.h"
+
+#include "engine/base/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/animation_player.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/template.h"
+#include "engine/scene/scene.h"
+#include "game/core/user_data_manager.h"
+#include "game/rewards/skin_manager.h"
+#include "game/stage/elements/element_swing.h"
+#include "game/stage/main_ball_controller.h"
+#include "game/stage/main_wall_controller.h"
+#include "game/stage/stage_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+template <class T>
+void DestroyAll(kx::GameObject& root) {
+  for (T* c : root.GetComponentsInChildren<T>()) root.scene().Destroy(*c);
+}
+
+}  // namespace
+
+kx::GameObject* AddListItem(const std::string& prefab, kx::ScrollRect* list) {
+  kx::RectTransform* content = list ? list->content.get() : nullptr;
+  if (!content) {
+    kx::log::Error("stage selection: the list has no content to put " + prefab + " in");
+    return nullptr;
+  }
+  kx::Scene& scene = content->scene();
+  kx::Resources* resources = scene.Get<kx::Resources>();
+  auto item = resources ? resources->LoadTemplate(prefab) : nullptr;
+  return item ? kx::Instantiate(scene, *item, &content->transform()) : nullptr;
+}
+
+void ScrollContentTo(kx::ScrollRect* list, float y) {
+  kx::RectTransform* content = list ? list->content.get() : nullptr;
+  if (!content) return;
+  // The list templates anchor the content at the top centre of a viewport pivoted there, so
+  // its anchored position is its local position; both are set so that the layout agrees.
+  content->anchoredPosition = {0, y};
+  content->transform().localPosition = {0, y, 0};
+  list->StopMovement();
+}
+
+void SetBanners(kx::GameObject* heightTop, kx::GameObject* widthTop, kx::GameObject* heightBottom) {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  auto set = [ui](EMatchType type, kx::GameObject* banner) {
+    if (banner) ui->SetBanner(type, &banner->transform());
+  };
+  set(EMatchType::height, heightTop);
+  set(EMatchType::width, widthTop);
+  set(EMatchType::height, heightBottom);
+}
+
+void DestroyBanners(kx::GameObject* heightTop, kx::GameObject* widthTop,
+                    kx::GameObject* heightBottom) {
+  for (kx::GameObject* banner : {heightTop, widthTop, heightBottom}) {
+    if (banner) banner->scene().Destroy(*banner);
+  }
+}
+
+kx::GameObject* BuildStillPicture(int stageNum, kx::GameObject& levelRoot) {
+  StageManager* stages = StageManager::Instance();
+  const auto stage = stages ? stages->GetLevel(stageNum) : nullptr;
+  if (!stage) return nullptr;
+  kx::Scene& scene = levelRoot.scene();
+  kx::GameObject* picture = kx::Instantiate(scene, *stage, &levelRoot.transform());
+  const UserDataManager* data = UserDataManager::Instance();
+  if (SkinManager* skins = SkinManager::Instance()) {
+    skins->ChangeElementSkin(picture, data ? data->themeId : 0);
+  }
+  // The physics world makes a body or a shape only at its next sync, before a physics step,
+  // and drops those of destroyed components there first: removed right here, in the call that
+  // made them, the picture's bodies and colliders never reach Box2D, so nothing of it can
+  // touch the live stage or be touched by it, although it lies in the same world space.
+  DestroyAll<kx::Rigidbody2D>(*picture);
+  DestroyAll<kx::Collider2D>(*picture);
+  DestroyAll<kx::ParticleEffect>(*picture);
+  DestroyAll<kx::AnimationPlayer>(*picture);
+  DestroyAll<Element_Swing>(*picture);
+  // Switched off before their first tick: the wall never announces a stage start, and neither
+  // stays the registered instance that the live stage's own would have to replace.
+  if (auto* ball = picture->GetComponentInChildren<MainBallController>()) ball->SetEnabled(false);
+  if (auto* wall = picture->GetComponentInChildren<MainWallController>()) wall->SetEnabled(false);
+  return picture;
+}
+
+void SetStillPictureSortingOrder(kx::GameObject& item) {
+  for (kx::SpriteRenderer* sprite : item.GetComponentsInChildren<kx::SpriteRenderer>()) {
+    const std::string& name = sprite->gameObject().name();
+    if (name != "Left" && name != "Right") sprite->sortingOrder = 11;
+  }
+}

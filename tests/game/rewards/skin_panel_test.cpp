@@ -1,0 +1,201 @@
+// The skin shop: buying, selecting and taking off skins, the coin store when coins are short,
+// themes, the category toggles, and trials that run out while the shop is open.
+
+#include "game/rewards/skin_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/time/wall_clock.h"
+#include "game/rewards/skin_item.h"
+#include "game/rewards/store_panel.h"
+#include "game/ui/main_panel.h"
+#include "tests/game/rewards/rewards_game.h"
+
+namespace gametest {
+namespace {
+
+constexpr std::time_t kNow = 1798192800;  // a fixed local time for the trials
+
+class SkinPanelTest : public RewardsTest {
+ protected:
+  SkinPanel& OpenShop(int coins, const std::function<void(kx::KeyValueStore&)>& prepare = {}) {
+    Launch(coins, [&](kx::KeyValueStore& store) {
+      game->wallClock().Pin(kNow);
+      if (prepare) prepare(store);
+    });
+    ui().Close<MainPanel>();
+    return Open<SkinPanel>();
+  }
+  template <class T = SkinItem>
+  T& Entry(SkinPanel& shop, int id) {
+    const int first = shop.currentCategory == SkinPanel::ESkinCategory::Theme ? 0 : 1;
+    T* item = shop.itemList.at(static_cast<std::size_t>(id - first))->GetComponent<T>();
+    EXPECT_NE(item, nullptr);
+    return *item;
+  }
+  void ClickEntry(SkinPanel& shop, int id) {
+    game->Seconds(0.5);  // past the click lock
+    Entry(shop, id).OnClick();
+    game->Frames(1);
+  }
+  void ShowCategory(SkinPanel& shop, int category) {
+    shop.toggles[static_cast<std::size_t>(category)]->SetIsOn(true);
+    game->Frames(1);
+  }
+  static std::string TrialStartedSecondsAgo(std::time_t seconds) {
+    return kx::WallClock::Format(kNow - seconds);
+  }
+};
+
+TEST_F(SkinPanelTest, ListsOneEntryPerSkinOfTheCategoryWithItsPrice) {
+  SkinPanel& shop = OpenShop(300);
+  const struct {
+    int category;
+    std::size_t count;
+    const char* firstIcon;
+  } cases[] = {{0, 12, "SkinSprite/Ball/1"},
+               {1, 8, "SkinSprite/Trailing/1"},
+               {2, 8, "SkinSprite/Button/1_top"},
+               {3, 4, "SkinSprite/Theme/0"}};
+  for (const auto& c : cases) {
+    ShowCategory(shop, c.category);
+    EXPECT_EQ(static_cast<int>(shop.currentCategory), c.category);
+    ASSERT_EQ(shop.itemList.size(), c.count) << c.category;
+    EXPECT_FLOAT_EQ(shop.scrollView->verticalNormalizedPosition(), 1);
+    SkinItem& second = *shop.itemList[1]->GetComponent<SkinItem>();
+    EXPECT_GT(second._price, 0);
+    EXPECT_EQ(Text(second, "Pill/Price"), std::to_string(second._price));
+    EXPECT_TRUE(Shown(second, "Pill/Price"));
+    const std::string icon = c.category == 2 ? "Icons/Top" : "Icons/Icon";
+    EXPECT_EQ(
+        shop.itemList[0]->transform().Find(icon)->gameObject().GetComponent<kx::Image>()->sprite,
+        c.firstIcon);
+  }
+  ShowCategory(shop, 0);  // and back: rebuilt again
+  EXPECT_EQ(shop.itemList.size(), 12u);
+}
+
+TEST_F(SkinPanelTest, BuyingWithTheExactPriceMarksTheSkinUsedAndEmptiesThePurse) {
+  SkinPanel& shop = OpenShop(250);
+  ClickEntry(shop, 1);  // 100
+  EXPECT_EQ(data().currentBallSkin, 1);
+  ClickEntry(shop, 2);  // 150: all that is left
+  EXPECT_EQ(data().userCoins, 0);
+  EXPECT_TRUE(data().IsGetBallSkin(2));
+  EXPECT_EQ(data().currentBallSkin, 2);
+  EXPECT_TRUE(Entry(shop, 2).isUsed);
+  EXPECT_TRUE(Shown(Entry(shop, 2), "UseFlag"));
+  EXPECT_EQ(Text(Entry(shop, 2), "Pill/Status"), "IN USE");
+  EXPECT_FALSE(Entry(shop, 1).isUsed);  // the one bought before is unmarked
+  EXPECT_FALSE(Shown(Entry(shop, 1), "UseFlag"));
+  EXPECT_EQ(Text(Entry(shop, 1), "Pill/Status"), "OWNED");
+  game->Seconds(1);
+  EXPECT_EQ(Text(shop, "Top/CoinBar/Value"), "0");
+}
+
+TEST_F(SkinPanelTest, ClickingTheSkinInUseTakesItOffAndAgainPutsItOn) {
+  SkinPanel& shop = OpenShop(300);
+  ClickEntry(shop, 1);
+  ClickEntry(shop, 1);
+  EXPECT_EQ(data().currentBallSkin, 0);
+  EXPECT_FALSE(Entry(shop, 1).isUsed);
+  EXPECT_EQ(Text(Entry(shop, 1), "Pill/Status"), "OWNED");
+  ClickEntry(shop, 1);
+  EXPECT_EQ(data().currentBallSkin, 1);
+  EXPECT_EQ(data().userCoins, 200);  // paid once
+}
+
+TEST_F(SkinPanelTest, TooFewCoinsOpenTheStoreOverTheShopAndChangeNothing) {
+  SkinPanel& shop = OpenShop(90);
+  ClickEntry(shop, 1);
+  EXPECT_EQ(data().userCoins, 90);
+  EXPECT_FALSE(data().IsGetBallSkin(1));
+  EXPECT_EQ(data().currentBallSkin, 0);
+  game->Seconds(0.5);
+  EXPECT_TRUE(ui().IsOpened<StorePanel>());
+  EXPECT_EQ(ui().FindCurrentUI()->name(), "StorePanel_0");
+  EXPECT_TRUE(ui().IsOpened<SkinPanel>());
+}
+
+TEST_F(SkinPanelTest, AStoredSelectionNeitherOwnedNorTriedIsReset) {
+  SkinPanel& shop =
+      OpenShop(0, [](kx::KeyValueStore& store) { store.SetInt(UserDataKey::CURRENT_TRAILING, 3); });
+  ShowCategory(shop, 1);
+  EXPECT_EQ(data().currentTrailing, 0);
+  EXPECT_FALSE(Entry(shop, 3).isUsed);
+}
+
+TEST_F(SkinPanelTest, TheThemeInUseDoesNothingButHoldsTheLock) {
+  SkinPanel& shop = OpenShop(300);
+  ShowCategory(shop, 3);
+  game->Seconds(0.5);
+  Entry(shop, 0).OnClick();
+  EXPECT_TRUE(ui().UILocked);
+  Entry(shop, 1).OnClick();  // within 0.4 s: dropped
+  game->Seconds(1);
+  EXPECT_EQ(data().themeId, 0);
+  EXPECT_EQ(data().userCoins, 300);
+}
+
+// A trial that runs out while the shop is open stops counting and shows the price; it takes
+// the category back to its default only when the tried skin was the one in use.
+struct TrialEndCase {
+  int current;  // the ball skin in use: 2 is on trial, 1 is owned
+  int expectedAfter;
+};
+
+class TrialEndsInTheShop : public SkinPanelTest,
+                           public ::testing::WithParamInterface<TrialEndCase> {};
+
+TEST_P(TrialEndsInTheShop, ResetsTheSelectionOnlyWhenTheTriedSkinWasInUse) {
+  const TrialEndCase c = GetParam();
+  SkinPanel& shop = OpenShop(0, [&](kx::KeyValueStore& store) {
+    store.SetString(std::string(UserDataKey::TRY_BALL_SKIN_DATA) + "2",
+                    TrialStartedSecondsAgo(24 * 3600 - 3));
+    store.SetInt(std::string(UserDataKey::GET_BALL_SKIN_DATA) + "1", 1);
+    store.SetInt(UserDataKey::CURRENT_BALL_SKIN, c.current);
+  });
+  auto& tried = Entry<Skin_BallItem>(shop, 2);
+  ASSERT_TRUE(tried.canTry);
+  EXPECT_EQ(Text(tried, "Pill/Try"), "00:00:03");
+  EXPECT_TRUE(Shown(tried, "Pill/Try"));
+  EXPECT_FALSE(Shown(tried, "Pill/Price"));
+  game->wallClock().Pin(kNow + 3);
+  game->Seconds(1.1);
+  EXPECT_FALSE(tried.canTry);
+  EXPECT_FALSE(Shown(tried, "Pill/Try"));
+  EXPECT_TRUE(Shown(tried, "Pill/Price"));
+  EXPECT_FALSE(tried.isUsed);
+  EXPECT_EQ(data().currentBallSkin, c.expectedAfter);
+  EXPECT_EQ(game->store().GetInt(UserDataKey::CURRENT_BALL_SKIN), c.expectedAfter);
+  EXPECT_EQ(Entry(shop, 1).isUsed, c.expectedAfter == 1);
+  EXPECT_EQ(Shown(Entry(shop, 1), "UseFlag"), c.expectedAfter == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrialEndsInTheShop,
+                         ::testing::Values(TrialEndCase{2, 0}, TrialEndCase{1, 1},
+                                           TrialEndCase{0, 0}));
+
+TEST_F(SkinPanelTest, ATriedSkinIsPutOnAndOffWithoutPaying) {
+  SkinPanel& shop = OpenShop(0, [](kx::KeyValueStore& store) {
+    store.SetString(std::string(UserDataKey::TRY_BALL_SKIN_DATA) + "4",
+                    TrialStartedSecondsAgo(3600));
+  });
+  ClickEntry(shop, 4);
+  EXPECT_EQ(data().currentBallSkin, 4);
+  ClickEntry(shop, 4);
+  EXPECT_EQ(data().currentBallSkin, 0);
+  EXPECT_FALSE(data().IsGetBallSkin(4));
+  EXPECT_EQ(Text(Entry(shop, 4), "Pill/Try"), "23:00:00");
+}
+
+TEST_F(SkinPanelTest, BackGoesToTheMainMenu) {
+  SkinPanel& shop = OpenShop(0);
+  shop.OnClickReturn();
+  game->Seconds(0.5);
+  EXPECT_FALSE(ui().IsOpened<SkinPanel>());
+  EXPECT_TRUE(ui().IsOpened<MainPanel>());
+}
+
+}  // namespace
+}  // namespace gametest
