@@ -6,9 +6,9 @@
 
 #include "engine/base/log.h"
 #include "engine/input/input.h"
-#include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
 #include "game/ads/vlm_admob_manager.h"
+#include "game/rewards/spin_panel.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/collect_star_panel.h"
 #include "game/ui/defeat_panel.h"
@@ -161,9 +161,6 @@ TEST_F(ResultPanels, LaterStagesOfferATrialAboutHalfTheTime) {
 
 TEST_F(ResultPanels, TheFirstVictoryLocksTheButtonsThenPointsAtTheSpin) {
   Launch(1, 2, false);
-  // The tutorial's own template comes with its room; the test content's stands in.
-  kx::Resources testContent(TestContent());
-  game->ui().uIObjects.push_back(testContent.LoadTemplate("UI/ToturialPanel_0"));
   VictoryPanel& panel = Victory(1);
   game->Frames(1);
   panel.OnClickSpin();  // locked: the fireworks would stop
@@ -173,8 +170,13 @@ TEST_F(ResultPanels, TheFirstVictoryLocksTheButtonsThenPointsAtTheSpin) {
   game->Seconds(0.1);
   ToturialPanel* tutorial = game->ui().FindUI<ToturialPanel>();
   ASSERT_NE(tutorial, nullptr);
-  EXPECT_EQ(tutorial->step, 2);
-  EXPECT_TRUE(tutorial->tapping);
+  EXPECT_EQ(tutorial->id, 2);
+  game->Frames(2);  // the hand follows the laid-out button
+  ASSERT_TRUE(tutorial->clickFinger && tutorial->clickFinger->activeInHierarchy());
+  const kx::Vec3 hand = tutorial->finger->transform().position();
+  const kx::Vec3 spin = panel.SpinButton->transform().position();
+  EXPECT_NEAR(hand.x, spin.x, 0.5f);
+  EXPECT_NEAR(hand.y, spin.y, 1.5f);
 }
 
 TEST_F(ResultPanels, AWatchedSpinVideoGrantsTheSpinOnlyWhileTheVictoryPanelIsOnTop) {
@@ -188,14 +190,16 @@ TEST_F(ResultPanels, AWatchedSpinVideoGrantsTheSpinOnlyWhileTheVictoryPanelIsOnT
   ASSERT_NE(game->ui().Open<DefeatPanel>(), nullptr);
   CloseAd(true);
   EXPECT_FALSE(panel.isVedioAdRewared);
-  EXPECT_FALSE(kx::log::Contains("the SpinPanel screen is not in this build yet"));
+  game->Seconds(0.5);
+  EXPECT_FALSE(game->ui().IsOpened<SpinPanel>());
   game->ui().Close<DefeatPanel>();
   game->Seconds(1);
   panel.OnClickSpin();
   game->Frames(2);
   CloseAd(true);
-  EXPECT_TRUE(kx::log::Contains("the SpinPanel screen is not in this build yet"));
   EXPECT_FALSE(panel.isVedioAdRewared);
+  game->Seconds(0.5);
+  EXPECT_TRUE(game->ui().IsOpened<SpinPanel>());
   EXPECT_FALSE(panel.isClickSpin);
 }
 

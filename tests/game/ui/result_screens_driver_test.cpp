@@ -150,7 +150,7 @@ TEST_F(ResultScreensDriver, AWatchedVideoEarnsTheThirdStarThenSkipLeadsToTheVict
   EXPECT_EQ(Get("UserDataManager.userCoins"), 50);
   EXPECT_EQ(Stored("user_coin"), 50);
   Tick(60);  // the star panel is gone 1 s after Skip
-  EXPECT_EQ(Value({{"cmd", "panels"}}).size(), 1u);
+  for (const json& p : Value({{"cmd", "panels"}})) EXPECT_NE(p["name"], "CollectStarPanel_0");
 }
 
 TEST_F(ResultScreensDriver, AVideoClosedEarlyGrantsNothing) {
@@ -209,13 +209,13 @@ TEST_F(ResultScreensDriver, ATrialFromTheVictoryPanelSelectsTheSkinUntilADayHasP
   Hold(kStage2);
   WaitFor("VictoryPanel_0");
   Tick(60);
-  ASSERT_TRUE(Shown("VictoryPanel_0/Card/TrySkin"));
-  EXPECT_FALSE(Shown("VictoryPanel_0/Card/Spin"));
+  ASSERT_TRUE(Shown("VictoryPanel_0/TrySkinButton"));
+  EXPECT_FALSE(Shown("VictoryPanel_0/SpinButton"));
   const int type = Get("VictoryPanel.tryType").get<int>();
   const int id = Get("VictoryPanel.tryId").get<int>();
   const char* current[] = {"UserDataManager.currentBallSkin", "UserDataManager.currentTrailing",
                            "UserDataManager.currentButtonSkin"};
-  Click("VictoryPanel_0/Card/TrySkin");
+  Click("VictoryPanel_0/TrySkinButton");
   Tick(2);
   Ads({{"finish", true}});
   Tick(2);
@@ -224,9 +224,9 @@ TEST_F(ResultScreensDriver, ATrialFromTheVictoryPanelSelectsTheSkinUntilADayHasP
   EXPECT_EQ(Get(current[type]), id);
   // The trial button stays and no longer reacts.
   Tick(30);
-  EXPECT_TRUE(Shown("VictoryPanel_0/Card/TrySkin"));
+  EXPECT_TRUE(Shown("VictoryPanel_0/TrySkinButton"));
   const json again =
-      game->Send(R"({"cmd":"click","path":"Game/UIRoot/VictoryPanel_0/Card/TrySkin"})");
+      game->Send(R"({"cmd":"click","path":"Game/UIRoot/VictoryPanel_0/TrySkinButton"})");
   EXPECT_NE(again.value("error", "").find("not interactable"), std::string::npos) << again.dump();
   EXPECT_FALSE(Ads().contains("showing"));
   // A day later the next stage's start finds the trial over.
