@@ -80,10 +80,9 @@ TEST_F(AdServiceTest, FourFailedVideoLoadsGiveThreeRetriesThenSilence) {
   });
   game->Seconds(5);
   // Each failure handler reloads first, then reports the failure.
-  EXPECT_EQ(AdMessages(),
-            (Names{"RewardVedioRequest", "RewardVedioRequest", "RewardVedioLoadFaild",
-                   "RewardVedioRequest", "RewardVedioLoadFaild", "RewardVedioRequest",
-                   "RewardVedioLoadFaild", "RewardVedioLoadFaild"}));
+  EXPECT_EQ(AdMessages(), (Names{"RewardVedioRequest", "RewardVedioRequest", "RewardVedioLoadFaild",
+                                 "RewardVedioRequest", "RewardVedioLoadFaild", "RewardVedioRequest",
+                                 "RewardVedioLoadFaild", "RewardVedioLoadFaild"}));
   EXPECT_EQ(sdk().TakeLoadRequests().size(), 4u);
   EXPECT_EQ(ads().retryCount, 0);
   EXPECT_FALSE(ads().IsRewardedVideoReady());
