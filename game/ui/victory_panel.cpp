@@ -303,7 +303,7 @@ void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
   v("tryImage_button_top", tryImage_button_top);
   v("tryImage_button_botton", tryImage_button_botton);
   // "type" names the component's class in templates and in the driver's reads.
-  v("tryType", type);
+  v("type", type);
   v("tryId", tryId);
   v("tryCost", tryCost);
   v("isVedioAdRewared", isVedioAdRewared);

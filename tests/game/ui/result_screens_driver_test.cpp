@@ -211,7 +211,7 @@ TEST_F(ResultScreensDriver, ATrialFromTheVictoryPanelSelectsTheSkinUntilADayHasP
   Tick(60);
   ASSERT_TRUE(Shown("VictoryPanel_0/TrySkinButton"));
   EXPECT_FALSE(Shown("VictoryPanel_0/SpinButton"));
-  const int type = Get("VictoryPanel.tryType").get<int>();
+  const int type = Get("VictoryPanel.type").get<int>();
   const int id = Get("VictoryPanel.tryId").get<int>();
   const char* current[] = {"UserDataManager.currentBallSkin", "UserDataManager.currentTrailing",
                            "UserDataManager.currentButtonSkin"};
