@@ -4,6 +4,7 @@
 // service is going away with the game) pushes are dropped, so an event raised during
 // shutdown finds nobody.
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,14 +13,16 @@
 struct QueuedAdEvent {
   AdFormat format;
   AdEvent event;
+  std::shared_ptr<InterstitialAd> interstitial;  // the interstitial that raised it
 };
 
 class AdEventQueue {
  public:
   /// Any thread.
-  void Push(AdFormat format, const AdEvent& event) {
+  void Push(AdFormat format, const AdEvent& event,
+            std::shared_ptr<InterstitialAd> interstitial = nullptr) {
     std::lock_guard lock(mutex_);
-    if (!closed_) events_.push_back({format, event});
+    if (!closed_) events_.push_back({format, event, std::move(interstitial)});
   }
   /// The game thread: everything pushed so far, oldest first.
   std::vector<QueuedAdEvent> Take() {

@@ -124,7 +124,7 @@ void VLMAdmobManager::Dispatch(const QueuedAdEvent& queued) {
     case Kind::Opening:
       return HandleAdOpened();
     case Kind::Closed:
-      return HandleAdClosed();
+      return HandleAdClosed(queued.interstitial);
     case Kind::LeftApplication:
       return HandleAdLeavingApplication();
     case Kind::Started:
@@ -231,11 +231,12 @@ void VLMAdmobManager::RequestInterstitialAd(const std::string& adUnitId, bool is
   }
   if (!sdk_) return;
   ISAdUnitId = adUnitId;
-  // A fresh object per load: the previous one is never reused.
-  if (admobInterstitialAd) admobInterstitialAd->Destroy();
+  // A fresh object per load. One still showing lives on in its own handler (the SDK's), until
+  // its close destroys it.
   admobInterstitialAd = sdk_->NewInterstitial(adUnitId);
-  admobInterstitialAd->SetHandler(
-      [queue = queue_](const AdEvent& e) { queue->Push(AdFormat::Interstitial, e); });
+  admobInterstitialAd->SetHandler([queue = queue_, sender = admobInterstitialAd](const AdEvent& e) {
+    queue->Push(AdFormat::Interstitial, e, sender);
+  });
   admobInterstitialAd->LoadAd(BuildRequest());
   requestISTime = GetTimeStamp(true);
   isInterstitialAdLoading = true;
@@ -346,15 +347,13 @@ void VLMAdmobManager::HandleAdOpened() {
   ReportAdmobAd(adapter, kInterstitial, 1, true, 0, false);
 }
 
-void VLMAdmobManager::HandleAdClosed() {
+void VLMAdmobManager::HandleAdClosed(const std::shared_ptr<InterstitialAd>& sender) {
   kx::log::Info("HandleAdClosed event received: ");
-  const std::string adapter = InterstitialAdapter();
+  const std::string adapter = sender ? sender->MediationAdapterClassName() : InterstitialAdapter();
   Send("InterstitialReward");
   Send("InterstitialSuccess", &adapter);
-  if (admobInterstitialAd) {
-    admobInterstitialAd->Destroy();
-    admobInterstitialAd.reset();
-  }
+  if (sender) sender->Destroy();
+  if (sender == admobInterstitialAd) admobInterstitialAd.reset();
   RequestInterstitialAd(ISAdUnitId, false);
   ReportAdmobAd(adapter, kInterstitial, 7, true, 0, false);
 }

@@ -82,7 +82,8 @@ class VLMAdmobManager : public kx::Component {
   void HandleAdLoaded();
   void HandleFailedToReceiveAd(const std::string& message);
   void HandleAdOpened();
-  void HandleAdClosed();
+  /// `sender` is the interstitial that closed: a newer one may be loading by now.
+  void HandleAdClosed(const std::shared_ptr<InterstitialAd>& sender);
   void HandleAdLeavingApplication();
 
   static inline kx::Handle<VLMAdmobManager> instance;

@@ -1,3 +1,4 @@
+#include "game/ui/panel_buttons.h"
 #include "game/rewards/skin_item.h"
 
 #include <algorithm>
@@ -76,15 +77,6 @@ void Show(const kx::Handle<kx::Label>& label, bool shown) {
   if (kx::Label* l = label.get()) l->gameObject().SetActive(shown);
 }
 
-bool Locked() {
-  UIManager* ui = UIManager::Instance();
-  return !ui || ui->LockUI(0.4f);
-}
-
-void Click() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
-}
-
 void OpenStore() { UIManager::Instance()->OpenUI<StorePanel>(); }
 
 void SendUseFlag(const char* message, int id) {
@@ -156,8 +148,8 @@ void SkinTrialItem::InitItem(int index) {
 }
 
 void SkinTrialItem::OnClick() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   UserDataManager* data = UserDataManager::Instance();
   if (!data) return;
   if (!isGet && !canTry) {
@@ -277,7 +269,7 @@ void Skin_ThemeItem::InitItem(int index) {
 }
 
 void Skin_ThemeItem::OnClick() {
-  if (Locked()) return;
+  if (ButtonLocked()) return;
   UserDataManager* data = UserDataManager::Instance();
   if (!data || (isGet && isUsed)) return;
   if (isGet) {

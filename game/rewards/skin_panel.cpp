@@ -1,3 +1,4 @@
+#include "game/ui/panel_buttons.h"
 #include "game/rewards/skin_panel.h"
 
 #include "engine/base/log.h"
@@ -123,7 +124,7 @@ void SkinPanel::CreateItems() {
 void SkinPanel::OnClickReturn() {
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
+  PlayButtonClick();
   ui->CloseUI<SkinPanel>();
   if (!ui->IsOpened<VictoryPanel>()) ui->OpenUI<MainPanel>();
 }

@@ -1,3 +1,4 @@
+#include "game/ui/panel_buttons.h"
 #include "game/rewards/spin_panel.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void SetInteractable(const kx::Handle<kx::Button>& button, bool on) {
 }
 
 void ClickSound() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
+  PlayButtonClick();
 }
 
 }  // namespace

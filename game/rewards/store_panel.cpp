@@ -1,3 +1,4 @@
+#include "game/ui/panel_buttons.h"
 #include "game/rewards/store_panel.h"
 
 #include "game/core/audio_manager.h"
@@ -58,14 +59,14 @@ void StorePanel::CreateFlyItem(int count, kx::Transform& pos) {
 void StorePanel::OnClickAddAdsCoin() {
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
+  PlayButtonClick();
   if (result_panels::VideoReady()) result_panels::ShowVideo();
 }
 
 void StorePanel::OnClickReturn() {
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
+  PlayButtonClick();
   ui->CloseUI<StorePanel>();
   const bool overVictory = ui->IsOpened<VictoryPanel>();
   if (overVictory) RestartVictoryEffect();

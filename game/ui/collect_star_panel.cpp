@@ -6,6 +6,7 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
@@ -55,8 +56,8 @@ kx::Coroutine CollectStarPanel::DelayPlay(float delay) {
 }
 
 void CollectStarPanel::OnClickAds() {
-  if (result_panels::Locked()) return;
-  result_panels::Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (result_panels::VideoReady() && !isVedioAdRewared) {
     result_panels::ShowVideo();
   } else if (InterstitialReady()) {
@@ -93,8 +94,8 @@ void CollectStarPanel::AddStar() {
 }
 
 void CollectStarPanel::OnClickSkip() {
-  if (result_panels::Locked()) return;
-  result_panels::Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   UIManager* ui = UIManager::Instance();
   ui->DelayCloseUI<CollectStarPanel>(1);
   ui->OpenUI<VictoryPanel>();

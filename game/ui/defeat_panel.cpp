@@ -1,7 +1,7 @@
 #include "game/ui/defeat_panel.h"
 
 #include "game/stage/stage_manager.h"
-#include "game/ui/result_panels.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/ui_manager.h"
 
 // No click lock and no sound here, unlike the other result screens.
@@ -12,10 +12,9 @@ void DefeatPanel::OnClickRetry() {
 }
 
 void DefeatPanel::OnClickSelectStage() {
-  if (!result_panels::HasPanel("StageCoversPanel")) return;
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   UIManager::Instance()->CloseUI<DefeatPanel>();
-  UIManager::Instance()->OpenByNameDelayed("StageCoversPanel");
+  UIManager::Instance()->OpenUI<StageCoversPanel>();
 }
 
 void DefeatPanel::VisitFields(kx::FieldVisitor& v) {

@@ -8,7 +8,7 @@
 #include "game/core/user_data_manager.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/main_panel.h"
-#include "game/ui/panel_clicks.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/pause_panel.h"
 #include "game/ui/toturial_panel.h"
 
@@ -116,24 +116,24 @@ void GameHudPanel::OnMessage(Message& msg) {
 }
 
 void GameHudPanel::OnClickRetry() {
-  if (ClickLocked()) return;
+  if (ButtonLocked()) return;
   Send("GameHudRetry");
-  PlayClick();
+  PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameRetry();
   UIManager::Instance()->CloseUI<PausePanel>();
 }
 
 void GameHudPanel::OnClickPause() {
-  if (ClickLocked()) return;
-  PlayClick();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   UIManager::Instance()->OpenUI<PausePanel>();
   if (StageManager* stages = StageManager::Instance()) stages->GamePause();
 }
 
 void GameHudPanel::OnReturnMain() {
-  if (ClickLocked()) return;
+  if (ButtonLocked()) return;
   Send("GoBackToHUD");
-  PlayClick();
+  PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   UIManager::Instance()->OpenUI<MainPanel>();
 }

@@ -19,22 +19,10 @@
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/game_hud_panel.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/setting_panel.h"
 #include "game/ui/stage_covers_panel.h"
 #include "game/ui/ui_manager.h"
-
-namespace {
-
-void Click() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
-}
-
-bool Locked() {
-  UIManager* ui = UIManager::Instance();
-  return !ui || ui->LockUI(0.4f);
-}
-
-}  // namespace
 
 void MainPanel::OnFirstTick() {
   if (AudioManager* audio = AudioManager::Instance()) audio->RandomPlayBGM();
@@ -102,8 +90,8 @@ void MainPanel::SetCoins(int number) {
 }
 
 void MainPanel::OnClickStart() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (CameraController* camera = CameraController::Instance()) {
     kx::Handle<MainPanel> self = this;
     camera->PlayCameraBrightness(0.8f, 0.2f, [self] {
@@ -135,50 +123,42 @@ void MainPanel::BeginGame() {
   stages->GameStart(std::max(1, s));
 }
 
-bool MainPanel::PanelExists(const std::string& className) const {
-  const UIManager* ui = UIManager::Instance();
-  if (!ui) return false;
-  for (const auto& t : ui->uIObjects) {
-    if (t->name().starts_with(className + "_")) return true;
-  }
-  kx::log::Info("main menu: the " + className + " screen is not in this build yet");
-  return false;
+template <class T>
+void MainPanel::LeaveFor() {
+  UIManager::Instance()->OpenUI<T>();
+  UIManager::Instance()->CloseUI<MainPanel>();
 }
 
 void MainPanel::OnClickLevleList() {
-  if (Locked()) return;
+  if (ButtonLocked()) return;
   if (StageManager* stages = StageManager::Instance()) {
     stages->ChangeStageStatus(StageStatus::PreStart);
   }
-  Click();
-  UIManager::Instance()->OpenUI<StageCoversPanel>();
-  UIManager::Instance()->CloseUI<MainPanel>();
+  PlayButtonClick();
+  LeaveFor<StageCoversPanel>();
 }
 
 void MainPanel::OnClickSkins() {
-  if (Locked()) return;
-  Click();
-  UIManager::Instance()->OpenUI<SkinPanel>();
-  UIManager::Instance()->CloseUI<MainPanel>();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
+  LeaveFor<SkinPanel>();
 }
 
 void MainPanel::OnClickStore() {
-  if (Locked()) return;
-  Click();
-  UIManager::Instance()->OpenUI<StorePanel>();
-  UIManager::Instance()->CloseUI<MainPanel>();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
+  LeaveFor<StorePanel>();
 }
 
 void MainPanel::OnClickSetting() {
-  if (Locked()) return;
-  Click();
-  UIManager::Instance()->OpenUI<SettingPanel>();
-  UIManager::Instance()->CloseUI<MainPanel>();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
+  LeaveFor<SettingPanel>();
 }
 
 void MainPanel::OnClickAds() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
 }
 
 void MainPanel::VisitFields(kx::FieldVisitor& v) {

@@ -37,9 +37,9 @@ class MainPanel : public UIType {
   void VisitFields(kx::FieldVisitor& v) override;
 
  private:
-  /// The screens this menu leads to come one by one; until a panel's template exists its
-  /// button says so in the log and the menu stays.
-  bool PanelExists(const std::string& className) const;
+  /// Opens `T` and closes the menu, each 0.4 s from now.
+  template <class T>
+  void LeaveFor();
   /// A live miniature of a level whose frame does not turn and whose goal does nothing.
   void BuildDecorativeLevel();
 };

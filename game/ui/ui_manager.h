@@ -74,10 +74,6 @@ class UIManager : public MonoSingleton<UIManager> {
   // The same operations by panel class name, for the automation driver.
   bool OpenByName(const std::string& className) { return OpenPanel(className) != nullptr; }
   void CloseByName(const std::string& className) { ClosePanels(className); }
-  /// OpenUI for a panel class known by name: opens it 0.4 s from now.
-  void OpenByNameDelayed(const std::string& className) {
-    StartCoroutine(DelayOpen(className, 0.4f));
-  }
   bool IsOpenedByName(const std::string& className) const;
 
   std::vector<std::shared_ptr<const kx::Template>> uIObjects;

@@ -2,15 +2,17 @@
 
 #include "engine/base/log.h"
 #include "game/core/msg_manager.h"
+#include "game/rewards/skin_panel.h"
+#include "game/rewards/spin_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
+#include "game/ui/stage_covers_panel.h"
 #include "game/ui/toturial_panel.h"
 #include "game/ui/ui_manager.h"
-
-using result_panels::Click;
-using result_panels::Locked;
 
 namespace {
 
@@ -145,16 +147,16 @@ void VictoryPanel::StopFireworks() {
 // --- The offer ----------------------------------------------------------------------------
 
 void VictoryPanel::OnClickSpin() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   StopFireworks();
   isClickSpin = true;
   if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
 }
 
 void VictoryPanel::OnClickTrySkin() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   isClickSpin = false;
   if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
 }
@@ -188,7 +190,7 @@ void VictoryPanel::OnInsterstitialReward(Message&) {
 
 void VictoryPanel::Grant() {
   if (SpinButton && SpinButton->isActiveAndEnabled()) {
-    if (result_panels::HasPanel("SpinPanel")) UIManager::Instance()->OpenByNameDelayed("SpinPanel");
+    UIManager::Instance()->OpenUI<SpinPanel>();
     return;
   }
   if (!TrySkinButton || !TrySkinButton->isActiveAndEnabled()) return;
@@ -212,8 +214,8 @@ void VictoryPanel::Grant() {
 // --- The ways on --------------------------------------------------------------------------
 
 void VictoryPanel::OnClikcNextStage() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   StageManager* stages = StageManager::Instance();
   if (!stages) return;
   stages->GameExit();
@@ -222,8 +224,8 @@ void VictoryPanel::OnClikcNextStage() {
 }
 
 void VictoryPanel::OnClickRetry() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameRetry();
   UIManager* ui = UIManager::Instance();
   if (!ui->IsOpened<GameHudPanel>()) ui->OpenUI<GameHudPanel>();
@@ -231,35 +233,32 @@ void VictoryPanel::OnClickRetry() {
 }
 
 void VictoryPanel::OnClickSelectStage() {
-  if (Locked()) return;
-  Click();
-  if (!result_panels::HasPanel("StageCoversPanel")) return;
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   UIManager::Instance()->CloseUI<VictoryPanel>();
-  UIManager::Instance()->OpenByNameDelayed("StageCoversPanel");
+  UIManager::Instance()->OpenUI<StageCoversPanel>();
 }
 
 void VictoryPanel::OnClickSkins() {
-  if (Locked()) return;
-  Click();
-  if (!result_panels::HasPanel("SkinPanel")) return;
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   StopFireworks();
-  UIManager::Instance()->OpenByNameDelayed("SkinPanel");
+  UIManager::Instance()->OpenUI<SkinPanel>();
 }
 
 void VictoryPanel::OnClickStore() {
-  if (Locked()) return;
-  Click();
-  if (!result_panels::HasPanel("StorePanel")) return;
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   StopFireworks();
-  UIManager::Instance()->OpenByNameDelayed("StorePanel");
+  UIManager::Instance()->OpenUI<StorePanel>();
 }
 
 void VictoryPanel::OnClickReturn() {
-  if (Locked()) return;
-  Click();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   UIManager::Instance()->CloseUI<VictoryPanel>();
   UIManager::Instance()->OpenUI<MainPanel>();
@@ -303,6 +302,7 @@ void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
   v("tryImage", tryImage);
   v("tryImage_button_top", tryImage_button_top);
   v("tryImage_button_botton", tryImage_button_botton);
+  // "type" names the component's class in templates and in the driver's reads.
   v("type", type);
   v("tryId", tryId);
   v("tryCost", tryCost);
