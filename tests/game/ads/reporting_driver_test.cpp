@@ -168,7 +168,7 @@ TEST_F(ReportingDriver,
   EXPECT_EQ(Take("korvalix_ads_video"),
             (Rows{{"korvalix_ads_video", uptime + "&offer_scene=2&entrance_action=1&cid=1"
                                                   "&offer_source=2&offer_status=0"}}));
-  Click("Game/UIRoot/VictoryPanel_0/Card/Spin");
+  Click("Game/UIRoot/VictoryPanel_0/SpinButton");
   Tick(2);
   // The show, the next video's load asked for at once, the panel's click, the video's start.
   EXPECT_EQ(Take("korvalix_ads_video"),
