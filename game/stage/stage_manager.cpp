@@ -77,6 +77,9 @@ std::vector<std::shared_ptr<const kx::Template>> StageManager::GetLevels(int sta
 }
 
 void StageManager::CloneAndRecolourCurrentStage() {
+  // Callers leave the stage first (GameExit); one still here would go on running beside the
+  // new one, so it goes.
+  if (kx::GameObject* old = currentStage.get()) scene().Destroy(*old);
   auto stage = GetLevel(currentStageNum);
   currentStage = stage ? kx::Instantiate(scene(), *stage) : nullptr;
   const UserDataManager* data = UserDataManager::Instance();

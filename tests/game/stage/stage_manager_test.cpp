@@ -463,3 +463,27 @@ TEST(StageTheme, ARetryInAnotherThemeRecoloursTheNewStage) {
   }
   EXPECT_GT(springs, 0);
 }
+
+namespace gametest {
+namespace {
+
+// A start while a stage is still playing (the driver may do that; the screens leave first)
+// replaces it: one stage runs, not two.
+TEST_F(GameTest, AStartWhileAStagePlaysReplacesIt) {
+  LaterLaunch();
+  game->Seconds(0.5);
+  StageManager& stages = game->stages();
+  stages.GameStart(1);
+  game->Frames(5);
+  stages.GameStart(2);
+  game->Frames(5);
+  int levels = 0;
+  for (kx::Transform* root : game->scene().rootTransforms()) {
+    levels += root->gameObject().name().starts_with("Level_");
+  }
+  EXPECT_EQ(levels, 1);
+  EXPECT_EQ(stages.currentStage->name(), "Level_02");
+}
+
+}  // namespace
+}  // namespace gametest
