@@ -195,7 +195,8 @@ TEST_F(ResultScreensDriver, WithConsentWithdrawnEveryLoadRequestCarriesNpa) {
   Tick(30);
   json requests = Ads({{"close", true}})["requests"];
   Tick(120);
-  for (const json& r : Ads()["requests"]) requests.push_back(r);
+  const json answer = Ads();
+  for (const json& r : answer["requests"]) requests.push_back(r);
   ASSERT_GE(requests.size(), 2u);  // after the show and its retry, maybe after the close
   for (const json& r : requests) EXPECT_EQ(r["extras"], (json{{"npa", "1"}})) << r.dump();
 }
