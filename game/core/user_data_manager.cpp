@@ -47,6 +47,8 @@ std::time_t UserDataManager::Now() const {
   return clock ? clock->Now() : std::time(nullptr);
 }
 
+bool UserDataManager::KeepsProgress() const { return store_ && !store_->path().empty(); }
+
 int UserDataManager::StoredInt(const std::string& key) const {
   return store_ ? store_->GetInt(key) : 0;
 }

@@ -111,6 +111,10 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   int levelPlayStartTime = 0;
   int rewardVedioScene = 0;
   int themeId = 0;
+  /// The store keeps what is written (false: a read-only or unusable save file this run).
+  bool KeepsProgress() const;
+  /// The player has been told this run that progress will not be kept.
+  bool toldProgressNotKept = false;
 
  private:
   void InitData();

@@ -33,6 +33,10 @@ void MainPanel::OnFirstTick() {
     currentCoinInt = data->userCoins;
     SetCoins(currentCoinInt);
     data->RefreseGetTrySkin();
+    if (kx::GameObject* notice = saveNotice.get()) {
+      notice->SetActive(!data->KeepsProgress() && !data->toldProgressNotKept);
+      if (!data->KeepsProgress()) data->toldProgressNotKept = true;
+    }
   }
   if (MsgManager* bus = MsgManager::Instance()) {
     bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
@@ -166,6 +170,7 @@ void MainPanel::VisitFields(kx::FieldVisitor& v) {
   v("levelRoot", levelRoot);
   v("levelPrefab", levelPrefab);
   v("currentCoinInt", currentCoinInt);
+  v("saveNotice", saveNotice);
   v.Op("OnClickStart", this, &MainPanel::OnClickStart);
   v.Op("OnClickLevleList", this, &MainPanel::OnClickLevleList);
   v.Op("OnClickSkins", this, &MainPanel::OnClickSkins);

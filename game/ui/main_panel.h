@@ -15,6 +15,8 @@ class MainPanel : public UIType {
   kx::Handle<kx::GameObject> levelRoot;
   std::string levelPrefab;
   int currentCoinInt = 0;
+  /// Shown once a run when the save file cannot be written: progress will not be kept.
+  kx::Handle<kx::GameObject> saveNotice;
 
   void OnFirstTick() override;
   void OnDestroy() override;

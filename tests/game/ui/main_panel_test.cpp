@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/user_data_manager.h"
@@ -83,6 +85,25 @@ TEST_F(GameTest, ADirectStageStartLeavesNoMenuOverTheStage) {
   EXPECT_FALSE(game->ui().IsOpened<MainPanel>());
   EXPECT_EQ(game->stages().currentStageNum, 2);
   EXPECT_EQ(game->stages().currentStageStatus, StageStatus::Playing);
+}
+
+// A save that cannot be kept (here: the data folder is a file) is said on the first menu of the
+// run, and only there.
+TEST_F(GameTest, TheFirstMenuSaysWhenProgressCannotBeKept) {
+  const std::filesystem::path notAFolder = dir.path() / "data";
+  std::ofstream(notAFolder) << "not a folder";
+  game = std::make_unique<TestGame>(notAFolder);
+  game->store().SetInt(UserDataKey::IS_NOT_FIRST_PLAY, 1);
+  game->Start();
+  game->Seconds(0.5);
+  MainPanel* menu = game->ui().FindUI<MainPanel>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->saveNotice);
+  EXPECT_TRUE(menu->saveNotice->activeSelf());
+  game->ui().Close<MainPanel>();
+  game->ui().Open<MainPanel>();
+  game->Frames(2);
+  EXPECT_FALSE(game->ui().FindUI<MainPanel>()->saveNotice->activeSelf());
 }
 
 }  // namespace
