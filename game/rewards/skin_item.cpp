@@ -1,4 +1,3 @@
-#include "game/ui/panel_buttons.h"
 #include "game/rewards/skin_item.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "game/rewards/skin_manager.h"
 #include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/ui_manager.h"
 
 namespace {

@@ -1,4 +1,3 @@
-#include "game/ui/panel_buttons.h"
 #include "game/rewards/skin_panel.h"
 
 #include "engine/base/log.h"
@@ -12,6 +11,7 @@
 #include "game/stage/stage_manager.h"
 #include "game/ui/default_button.h"
 #include "game/ui/main_panel.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 

@@ -1,4 +1,3 @@
-#include "game/ui/panel_buttons.h"
 #include "game/rewards/spin_panel.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/reward_screens.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/ui_manager.h"
 
@@ -26,10 +26,6 @@ constexpr float kStopRanges[6][2] = {{0.015f, 0.15f}, {0.18f, 0.32f},   {0.345f,
 
 void SetInteractable(const kx::Handle<kx::Button>& button, bool on) {
   if (kx::Button* b = button.get()) b->interactable = on;
-}
-
-void ClickSound() {
-  PlayButtonClick();
 }
 
 }  // namespace
@@ -112,15 +108,14 @@ void SpinPanel::GetRound(int id) {
 }
 
 void SpinPanel::OnClickSpin() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui || ui->LockUI(0.4f)) return;
+  if (ButtonLocked()) return;
   SetInteractable(SpinButton, false);
   SetInteractable(SpinAgainButton, false);
   time = 3;
   SetDir(false);
   rewardId = CheckReward();
   GetRound(rewardId);
-  ClickSound();
+  PlayButtonClick();
   Turn();
 }
 
@@ -161,14 +156,13 @@ void SpinPanel::OnComplete() {
 }
 
 void SpinPanel::OnClickSpinAgain() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui || ui->LockUI(0.4f)) return;
-  ClickSound();
+  if (ButtonLocked()) return;
+  PlayButtonClick();
   if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
 }
 
 void SpinPanel::OnClickSkip() {
-  ClickSound();  // also when the lock drops the click
+  PlayButtonClick();  // also when the lock drops the click
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
   if (MsgManager* bus = MsgManager::Instance()) {

@@ -1,4 +1,3 @@
-#include "game/ui/panel_buttons.h"
 #include "game/rewards/store_panel.h"
 
 #include "game/core/audio_manager.h"
@@ -7,6 +6,7 @@
 #include "game/rewards/reward_screens.h"
 #include "game/rewards/skin_panel.h"
 #include "game/ui/main_panel.h"
+#include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
@@ -57,8 +57,7 @@ void StorePanel::CreateFlyItem(int count, kx::Transform& pos) {
 }
 
 void StorePanel::OnClickAddAdsCoin() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui || ui->LockUI(0.4f)) return;
+  if (ButtonLocked()) return;
   PlayButtonClick();
   if (result_panels::VideoReady()) result_panels::ShowVideo();
 }

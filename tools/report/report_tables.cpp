@@ -33,51 +33,53 @@ Row ParseRow(const std::string& data) {
   return row;
 }
 
-void ReadHostCalls(const std::filesystem::path& file, Tables& tables) {
+namespace {
+
+// Calls `read(line, where)` for each line of `file`; a file that cannot be read is a problem.
+template <class Read>
+void ForEachLine(const std::filesystem::path& file, Tables& tables, Read read) {
   std::ifstream in(file);
   if (!in) {
     tables.problems.push_back(file.string() + ": cannot be read");
     return;
   }
   int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
+  for (std::string line; std::getline(in, line);) read(line, Where(file, ++number));
+}
+
+}  // namespace
+
+void ReadHostCalls(const std::filesystem::path& file, Tables& tables) {
+  ForEachLine(file, tables, [&](const std::string& line, const std::string& where) {
     const nlohmann::json call = nlohmann::json::parse(line, nullptr, false);
     if (!call.is_object() || !call.contains("method")) {
-      tables.problems.push_back(Where(file, number) + ": not a host call; skipped");
-      continue;
+      tables.problems.push_back(where + ": not a host call; skipped");
+      return;
     }
-    if (call["method"] != "reportData") continue;  // consent and other host calls
+    if (call["method"] != "reportData") return;  // consent and other host calls
     const nlohmann::json& args = call.value("args", nlohmann::json());
     if (!args.is_array() || args.size() != 2 || !args[0].is_string() || !args[1].is_string()) {
-      tables.problems.push_back(Where(file, number) +
+      tables.problems.push_back(where +
                                 ": reportData without a table name and a row text; skipped");
-      continue;
+      return;
     }
     tables.rows[args[0].get<std::string>()].push_back(ParseRow(args[1].get<std::string>()));
-  }
+  });
 }
 
 void ReadLog(const std::filesystem::path& file, Tables& tables) {
-  std::ifstream in(file);
-  if (!in) {
-    tables.problems.push_back(file.string() + ": cannot be read");
-    return;
-  }
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
+  ForEachLine(file, tables, [&](const std::string& line, const std::string& where) {
     const std::size_t at = line.find(kLogTable);
-    if (at == std::string::npos) continue;
+    if (at == std::string::npos) return;
     const std::size_t nameAt = at + kLogTable.size();
     const std::size_t dataAt = line.find(kLogData, nameAt);
     if (dataAt == std::string::npos) {
-      tables.problems.push_back(Where(file, number) + ": a report line without its data; skipped");
-      continue;
+      tables.problems.push_back(where + ": a report line without its data; skipped");
+      return;
     }
     tables.rows[line.substr(nameAt, dataAt - nameAt)].push_back(
         ParseRow(line.substr(dataAt + kLogData.size())));
-  }
+  });
 }
 
 void Print(const Tables& tables, std::ostream& out) {
