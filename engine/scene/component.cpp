@@ -14,6 +14,7 @@ const Time& Component::time() const { return object_->scene().time(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++scene().hierarchyRevision_;
   object_->HierarchyActiveChanged();
 }
 

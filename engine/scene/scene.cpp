@@ -31,7 +31,7 @@ Scene::~Scene() {
 
 Scene* Scene::Current() { return gCurrent; }
 
-std::size_t Scene::NextServiceSlot() {
+std::size_t Scene::NextTypeSlot() {
   static std::atomic<std::size_t> next{0};
   return next++;
 }
@@ -83,6 +83,7 @@ void Scene::Detach(Transform& t) {
 }
 
 void Scene::Register(Component& c) {
+  ++hierarchyRevision_;
   c.sequence_ = nextSequence_++;
   const int order = c.ExecutionOrder();
   auto insert = [&](std::vector<Component*>& list) {
@@ -202,6 +203,7 @@ void Scene::PhysicsStep() {
 void Scene::Destroy(Component& component) {
   if (!component.alive()) return;
   component.life()->alive = false;
+  ++hierarchyRevision_;
   pendingComponents_.push_back(&component);
 }
 

@@ -63,24 +63,42 @@ class Scene {
   void Destroy(Component& component);
 
   const std::vector<Transform*>& rootTransforms() const { return roots_; }
-  /// Changes whenever an object is re-parented, destroyed or (de)activated; caches of what
-  /// depends on the hierarchy compare against it.
+  /// Changes whenever an object is made, re-parented, destroyed or (de)activated, or a
+  /// component is added, enabled, disabled or destroyed; caches of what depends on the
+  /// hierarchy compare against it.
   std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
   /// A live object by scene path: names from a root, "/" between.
   GameObject* Find(std::string_view path) const;
   /// The scene path of a live object.
   static std::string PathOf(const GameObject& object);
 
-  /// First live component of type T on an object active in the hierarchy, in tree order.
+  /// Every live, enabled component of type T on objects active in the hierarchy, in tree
+  /// order. Kept until the hierarchy revision changes, so steady play looks nothing up twice;
+  /// the list is good until the next change to the hierarchy.
+  template <class T>
+  const std::vector<T*>& FindObjectsOfType() const {
+    const std::size_t slot = TypeSlot<T>();
+    if (found_.size() <= slot) found_.resize(slot + 1);
+    auto& entry = found_[slot];
+    if (!entry) entry = std::make_unique<Found<T>>();
+    auto& found = static_cast<Found<T>&>(*entry);
+    if (found.revision != hierarchyRevision_) {
+      found.items.clear();
+      for (Transform* root : roots_) {
+        // Every candidate: a disabled one must not hide an enabled one later in the tree.
+        for (T* t : root->gameObject().GetComponentsInChildren<T>()) {
+          if (t->isActiveAndEnabled()) found.items.push_back(t);
+        }
+      }
+      found.revision = hierarchyRevision_;
+    }
+    return found.items;
+  }
+  /// The first of those, or null.
   template <class T>
   T* FindObjectOfType() const {
-    // Every candidate: a disabled one must not hide an enabled one later in the same tree.
-    for (Transform* root : roots_) {
-      for (T* t : root->gameObject().GetComponentsInChildren<T>()) {
-        if (t->isActiveAndEnabled()) return t;
-      }
-    }
-    return nullptr;
+    const std::vector<T*>& all = FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
   }
   /// Same, by registered type name.
   Component* FindComponentByTypeName(std::string_view typeName) const;
@@ -104,14 +122,14 @@ class Scene {
   /// Makes `service` (owned elsewhere) reachable through `Get<T>()`.
   template <class T>
   void Provide(T* service) {
-    const std::size_t slot = ServiceSlot<T>();
+    const std::size_t slot = TypeSlot<T>();
     if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
     services_[slot] = service;
   }
   /// Every frame asks for services many times: an index per type, not a hash of its name.
   template <class T>
   T* Get() const {
-    const std::size_t slot = ServiceSlot<T>();
+    const std::size_t slot = TypeSlot<T>();
     return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
   /// Adds a system owned by the scene; it is also provided as T.
@@ -129,13 +147,22 @@ class Scene {
   friend class Transform;
   friend class Component;
 
-  /// A number of its own for each service type, the same in every scene.
+  /// A number of its own for each type (services, type lookups), the same in every scene.
   template <class T>
-  static std::size_t ServiceSlot() {
-    static const std::size_t slot = NextServiceSlot();
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
     return slot;
   }
-  static std::size_t NextServiceSlot();
+  static std::size_t NextTypeSlot();
+
+  struct FoundBase {
+    virtual ~FoundBase() = default;
+    std::uint64_t revision = 0;
+  };
+  template <class T>
+  struct Found final : FoundBase {
+    std::vector<T*> items;
+  };
 
   std::vector<Transform*>& rootTransformsMutable() { return roots_; }
   void Attach(Transform& t);
@@ -174,7 +201,8 @@ class Scene {
   Random random_;
   SequenceScheduler sequences_{time_};
 
-  std::vector<void*> services_;  // by ServiceSlot
+  std::vector<void*> services_;                            // by TypeSlot
+  mutable std::vector<std::unique_ptr<FoundBase>> found_;  // by TypeSlot
   std::vector<std::unique_ptr<SceneSystem>> systems_;
 };
 

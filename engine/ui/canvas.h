@@ -10,6 +10,7 @@
 
 namespace kx {
 
+class LayoutGroup;
 class Selectable;
 
 class Canvas : public Component {
@@ -42,6 +43,20 @@ class Canvas : public Component {
   friend class UiLayout;
   Rect rect_{-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
   float scaleFactor_ = 1;
+
+  // What the layout walks below this canvas, parents before children, kept until the
+  // hierarchy changes: a frame of steady play then looks no component up.
+  struct LayoutNode {
+    GameObject* object;
+    RectTransform* rect;               // null: a plain object, passing its parent's rectangle on
+    LayoutGroup* group;                // active and enabled, or null
+    int parent;                        // the node this one is placed in; -1: the canvas
+    int groupBegin = 0, groupEnd = 0;  // the group's children in `grouped_`
+    Rect own{};                        // this frame's
+  };
+  std::vector<LayoutNode> plan_;
+  std::vector<RectTransform*> grouped_;
+  std::uint64_t planRevision_ = 0;
 };
 
 /// What can be drawn on a canvas and hit by the pointer.

@@ -20,12 +20,7 @@ UiView UiView::Of(const Scene& scene) {
 }
 
 std::vector<Canvas*> UiLayout::Canvases(const Scene& scene) {
-  std::vector<Canvas*> canvases;
-  for (Transform* root : scene.rootTransforms()) {
-    for (Canvas* c : root->gameObject().GetComponentsInChildren<Canvas>()) {
-      if (c->isActiveAndEnabled()) canvases.push_back(c);
-    }
-  }
+  std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
@@ -65,7 +60,40 @@ void UiLayout::LayoutCanvas(Canvas& canvas, const UiView& view) {
     t.localScale = {unit, unit, 1};
     t.localRotation = 0;
   }
-  for (Transform* child : t.children()) LayoutObject(child->gameObject(), canvas.rect_);
+  if (canvas.planRevision_ != canvas.scene().hierarchyRevision()) {
+    canvas.plan_.clear();
+    canvas.grouped_.clear();
+    for (Transform* child : t.children()) Plan(canvas, child->gameObject(), -1);
+    canvas.planRevision_ = canvas.scene().hierarchyRevision();
+  }
+
+  for (Canvas::LayoutNode& node : canvas.plan_) {
+    const Rect& parent = node.parent < 0 ? canvas.rect_ : canvas.plan_[node.parent].own;
+    Transform& nt = node.object->transform();
+    RectTransform* rt = node.rect;
+    if (!rt) {
+      // A plain object passes its parent's rectangle on, where it lies from the object.
+      node.own = {parent.x - nt.localPosition.x, parent.y - nt.localPosition.y, parent.w, parent.h};
+      continue;
+    }
+    Vec2 at = Place(*rt, parent, node.own);
+    if (const LayoutGroup* group = node.group) {
+      const std::span<RectTransform* const> children(canvas.grouped_.data() + node.groupBegin,
+                                                     canvas.grouped_.data() + node.groupEnd);
+      if (group->fitHeight && rt->anchorMin.y == rt->anchorMax.y) {
+        rt->sizeDelta.y = group->ContentHeight(children, node.own.w);
+        at = Place(*rt, parent, node.own);
+      }
+      group->Arrange(children, node.own);
+    }
+    rt->rect_ = node.own;
+    if (!rt->hasPlaced_ || at != rt->placed_) {
+      nt.localPosition.x = at.x;
+      nt.localPosition.y = at.y;
+      rt->placed_ = at;
+      rt->hasPlaced_ = true;
+    }
+  }
 }
 
 Vec2 UiLayout::Place(const RectTransform& rt, const Rect& parent, Rect& own) {
@@ -77,39 +105,27 @@ Vec2 UiLayout::Place(const RectTransform& rt, const Rect& parent, Rect& own) {
           amin.y + (amax.y - amin.y) * rt.pivot.y + rt.anchoredPosition.y};
 }
 
-void UiLayout::LayoutObject(GameObject& object, const Rect& parent) {
+void UiLayout::Plan(Canvas& canvas, GameObject& object, int parent) {
   if (!object.alive() || !object.activeSelf()) return;
   if (object.GetComponent<Canvas>()) return;  // a canvas of its own lays itself out
-  Transform& t = object.transform();
-  Rect own;
-  if (RectTransform* rt = object.GetComponent<RectTransform>()) {
-    Vec2 at = Place(*rt, parent, own);
-    if (const LayoutGroup* group = object.GetComponent<LayoutGroup>();
-        group && group->isActiveAndEnabled()) {
-      std::vector<RectTransform*> children;
-      for (Transform* child : t.children()) {
-        GameObject& c = child->gameObject();
-        if (!c.activeSelf()) continue;
-        if (RectTransform* crt = c.GetComponent<RectTransform>()) children.push_back(crt);
-      }
-      if (group->fitHeight && rt->anchorMin.y == rt->anchorMax.y) {
-        rt->sizeDelta.y = group->ContentHeight(children, own.w);
-        at = Place(*rt, parent, own);
-      }
-      group->Arrange(children, own);
+  Canvas::LayoutNode node{.object = &object,
+                          .rect = object.GetComponent<RectTransform>(),
+                          .group = nullptr,
+                          .parent = parent};
+  if (LayoutGroup* group = node.rect ? object.GetComponent<LayoutGroup>() : nullptr;
+      group && group->isActiveAndEnabled()) {
+    node.group = group;
+    node.groupBegin = static_cast<int>(canvas.grouped_.size());
+    for (Transform* child : object.transform().children()) {
+      GameObject& c = child->gameObject();
+      if (!c.activeSelf()) continue;
+      if (RectTransform* crt = c.GetComponent<RectTransform>()) canvas.grouped_.push_back(crt);
     }
-    rt->rect_ = own;
-    if (!rt->hasPlaced_ || at != rt->placed_) {
-      t.localPosition.x = at.x;
-      t.localPosition.y = at.y;
-      rt->placed_ = at;
-      rt->hasPlaced_ = true;
-    }
-  } else {
-    // A plain object passes its parent's rectangle on, where it lies from the object.
-    own = {parent.x - t.localPosition.x, parent.y - t.localPosition.y, parent.w, parent.h};
+    node.groupEnd = static_cast<int>(canvas.grouped_.size());
   }
-  for (Transform* child : t.children()) LayoutObject(child->gameObject(), own);
+  const int self = static_cast<int>(canvas.plan_.size());
+  canvas.plan_.push_back(node);
+  for (Transform* child : object.transform().children()) Plan(canvas, child->gameObject(), self);
 }
 
 Rect UiLayout::ScreenRect(const GameObject& object, const UiView& view) {
@@ -134,15 +150,14 @@ void LayoutGroup::VisitPadding(FieldVisitor& v) {
   v("fitHeight", fitHeight);
 }
 
-float VerticalLayoutGroup::ContentHeight(const std::vector<RectTransform*>& children, float) const {
+float VerticalLayoutGroup::ContentHeight(std::span<RectTransform* const> children, float) const {
   float h = paddingTop + paddingBottom;
   for (const RectTransform* c : children) h += c->sizeDelta.y;
   if (children.size() > 1) h += spacing * static_cast<float>(children.size() - 1);
   return h;
 }
 
-void VerticalLayoutGroup::Arrange(const std::vector<RectTransform*>& children,
-                                  const Rect& own) const {
+void VerticalLayoutGroup::Arrange(std::span<RectTransform* const> children, const Rect& own) const {
   float y = paddingTop;
   for (RectTransform* c : children) {
     const float h = c->sizeDelta.y;
@@ -173,14 +188,13 @@ int GridLayoutGroup::Columns(float width) const {
   return std::max(1, static_cast<int>(std::floor(room / std::max(1.0f, cellSize.x + spacing.x))));
 }
 
-float GridLayoutGroup::ContentHeight(const std::vector<RectTransform*>& children,
-                                     float width) const {
+float GridLayoutGroup::ContentHeight(std::span<RectTransform* const> children, float width) const {
   const int columns = Columns(width);
   const int rows = (static_cast<int>(children.size()) + columns - 1) / columns;
   return paddingTop + paddingBottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
 }
 
-void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, const Rect& own) const {
+void GridLayoutGroup::Arrange(std::span<RectTransform* const> children, const Rect& own) const {
   const int columns = Columns(own.w);
   const float block = columns * cellSize.x + (columns - 1) * spacing.x;
   const float left = paddingLeft + (own.w - paddingLeft - paddingRight - block) / 2;

@@ -4,6 +4,7 @@
 // every RectTransform below it gets its rectangle from its parent's. Layout groups set their
 // children's rectangles on the way down.
 
+#include <span>
 #include <vector>
 
 #include "engine/ui/canvas.h"
@@ -39,7 +40,7 @@ class UiLayout {
 
  private:
   static void LayoutCanvas(Canvas& canvas, const UiView& view);
-  static void LayoutObject(GameObject& object, const Rect& parent);
+  static void Plan(Canvas& canvas, GameObject& object, int parent);
 };
 
 /// Arranges the active RectTransform children of its object; with `fitHeight` the object's
@@ -50,9 +51,9 @@ class LayoutGroup : public Component {
   bool fitHeight = true;
 
   /// The height the children need.
-  virtual float ContentHeight(const std::vector<RectTransform*>& children, float width) const = 0;
+  virtual float ContentHeight(std::span<RectTransform* const> children, float width) const = 0;
   /// Sets the children's anchors, positions and sizes inside `own`.
-  virtual void Arrange(const std::vector<RectTransform*>& children, const Rect& own) const = 0;
+  virtual void Arrange(std::span<RectTransform* const> children, const Rect& own) const = 0;
 
  protected:
   void VisitPadding(FieldVisitor& v);
@@ -65,8 +66,8 @@ class VerticalLayoutGroup : public LayoutGroup {
   /// Children take the full width inside the padding.
   bool controlChildWidth = true;
 
-  float ContentHeight(const std::vector<RectTransform*>& children, float width) const override;
-  void Arrange(const std::vector<RectTransform*>& children, const Rect& own) const override;
+  float ContentHeight(std::span<RectTransform* const> children, float width) const override;
+  void Arrange(std::span<RectTransform* const> children, const Rect& own) const override;
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -79,8 +80,8 @@ class GridLayoutGroup : public LayoutGroup {
   int constraintCount = 0;
 
   int Columns(float width) const;
-  float ContentHeight(const std::vector<RectTransform*>& children, float width) const override;
-  void Arrange(const std::vector<RectTransform*>& children, const Rect& own) const override;
+  float ContentHeight(std::span<RectTransform* const> children, float width) const override;
+  void Arrange(std::span<RectTransform* const> children, const Rect& own) const override;
   void VisitFields(FieldVisitor& v) override;
 };
 

@@ -199,34 +199,40 @@ void BenchStage(int stage, int steps, int rounds) {
            stages->currentStageStatus == StageStatus::Playing;
   };
   // In turn, a block of steps of each, so that the machine's drift hits both alike; blocks
-  // keep the clock reads out of the figures.
+  // keep the clock reads out of the figures. The whole frame is timed with the engine's own
+  // timing off (it reads the clock in every step), our physics step in blocks of their own
+  // with it on; each is set against the raw steps that mirror its block.
   constexpr int kBlock = 25;
   const int blocks = std::max(1, steps / kBlock);
   std::vector<double> frame, step, bare, frameRatio, stepRatio;
-  physics->SetTiming(kx::PhysicsWorld::Timing::Steps);
+  auto runBlock = [&](double& ours, double& theirs) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      session.RunFrame(kx::Time::kFixedStep);
+      raw.RecordDrive();
+    }
+    const auto t1 = Clock::now();
+    raw.StepRecorded();
+    ours += Micros(t0, t1);
+    theirs += Micros(t1, Clock::now());
+  };
   for (int r = 0; r < rounds && stillPlaying(); ++r) {
-    double ours = 0, theirs = 0;
-    const double before = physics->phaseTimes().step;
+    double ours = 0, theirs = 0, timed = 0, timedTheirs = 0, engine = 0;
     for (int b = 0; b < blocks; ++b) {
-      const auto t0 = Clock::now();
-      for (int i = 0; i < kBlock; ++i) {
-        session.RunFrame(kx::Time::kFixedStep);
-        raw.RecordDrive();
-      }
-      const auto t1 = Clock::now();
-      raw.StepRecorded();
-      const auto t2 = Clock::now();
-      ours += Micros(t0, t1);
-      theirs += Micros(t1, t2);
+      physics->SetTiming(kx::PhysicsWorld::Timing::Off);
+      runBlock(ours, theirs);
+      physics->SetTiming(kx::PhysicsWorld::Timing::Steps);
+      const double before = physics->phaseTimes().step;
+      runBlock(timed, timedTheirs);
+      engine += 1e6 * (physics->phaseTimes().step - before);
     }
     if (!stillPlaying()) break;  // this round ended in another world: not counted
     const double n = double(blocks) * kBlock;
-    const double engine = 1e6 * (physics->phaseTimes().step - before);
     frame.push_back(ours / n);
     step.push_back(engine / n);
     bare.push_back(theirs / n);
     frameRatio.push_back(ours / theirs);
-    stepRatio.push_back(engine / theirs);
+    stepRatio.push_back(engine / timedTheirs);
   }
   // The phases, in a pass of their own: six clock reads a step weigh on small phases.
   physics->SetTiming(kx::PhysicsWorld::Timing::Phases);

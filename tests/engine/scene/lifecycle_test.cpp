@@ -290,6 +290,30 @@ TEST_F(Lifecycle, QueriesSkipDisabledInactiveAndDestroyed) {
   EXPECT_EQ(scene.FindComponentByTypeName("TestMarker"), nullptr);
 }
 
+// The lookups are kept between changes: every kind of change must show in the next one.
+TEST_F(Lifecycle, QueriesFollowEveryChangeAfterALookUp) {
+  kx::GameObject& root = scene.CreateObject("root");
+  kx::GameObject& a = scene.CreateObject("a", &root.transform());
+  kx::GameObject& b = scene.CreateObject("b", &root.transform());
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), nullptr);
+  Marker& mb = b.AddComponent<Marker>();
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), &mb);
+  Marker& ma = a.AddComponent<Marker>();
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), &ma);  // tree order, not the order added
+  ma.SetEnabled(false);
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), &mb);
+  ma.SetEnabled(true);
+  a.SetActive(false);
+  EXPECT_EQ(scene.FindObjectsOfType<Marker>(), std::vector<Marker*>{&mb});
+  a.SetActive(true);
+  a.transform().SetParent(&b.transform());
+  EXPECT_EQ(scene.FindObjectsOfType<Marker>(), (std::vector<Marker*>{&mb, &ma}));
+  scene.Destroy(mb);
+  EXPECT_EQ(scene.FindObjectsOfType<Marker>(), std::vector<Marker*>{&ma});
+  scene.Destroy(root);
+  EXPECT_TRUE(scene.FindObjectsOfType<Marker>().empty());
+}
+
 TEST_F(Lifecycle, NothingOutlivesAParentDestroyedThisFrame) {
   Probe& p = AddProbe(scene, "p");
   scene.Destroy(p.gameObject());

@@ -138,6 +138,40 @@ TEST_F(LayoutTest, GroupsStackAndTileChildrenFromTheTopAndFitTheirHeight) {
   ExpectRect(ScreenRect("C/Grid/G4"), 390, 0, 300, 200);
 }
 
+// The layout keeps what it walks between changes to the tree; each change shows at once.
+TEST_F(LayoutTest, ObjectsAddedShownHiddenOrMovedAreLaidOutInTheNextFrame) {
+  json rows = json::array();
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back({{"name", "R" + std::to_string(i)}, {"components", {Centred(0, 0, 0, 100)}}});
+  }
+  Build({{"name", "C"},
+         {"components", {{{"type", "Canvas"}}}},
+         {"children",
+          {{{"name", "List"},
+            {"components",
+             {RectT({0, 1}, {1, 1}, {0.5, 1}, {0, 0}, {0, 0}), {{"type", "VerticalLayoutGroup"}}}},
+            {"children", rows}},
+           {{"name", "Corner"},
+            {"components", {RectT({1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50})}}}}}});
+  ExpectRect(ScreenRect("C/List"), 0, 1920 - 300, 1080, 300);
+  Find("C/List/R1").SetActive(false);
+  ExpectRect(ScreenRect("C/List"), 0, 1920 - 200, 1080, 200);
+  ExpectRect(ScreenRect("C/List/R2"), 0, 1920 - 200, 1080, 100);
+  Find("C/List/R1").SetActive(true);
+  GameObject& late = scene_.CreateObject("R3", &Find("C/List").transform());
+  late.AddComponent<RectTransform>().sizeDelta = {0, 100};
+  ExpectRect(ScreenRect("C/List"), 0, 1920 - 400, 1080, 400);
+  ExpectRect(ScreenRect("C/List/R3"), 0, 1920 - 400, 1080, 100);
+  Find("C/List").GetComponent<LayoutGroup>()->SetEnabled(false);
+  late.GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+  late.GetComponent<RectTransform>()->anchorMin =
+      late.GetComponent<RectTransform>()->anchorMax = {0.5f, 0.5f};
+  late.GetComponent<RectTransform>()->sizeDelta = {10, 10};
+  ExpectRect(ScreenRect("C/List/R3"), 535, 1920 - 400 + 195, 10, 10);  // the group lets go
+  Find("C/Corner").transform().SetParent(&late.transform());
+  ExpectRect(ScreenRect("C/List/R3/Corner"), 495, 1920 - 400 + 155, 50, 50);
+}
+
 TEST_F(LayoutTest, ATweenedPositionStaysUntilTheLayoutChanges) {
   Build({{"name", "C"},
          {"components", {{{"type", "Canvas"}}}},
