@@ -153,8 +153,11 @@ void Scene::RunFrame(float dt) {
   // 1. Input sampling.
   for (auto& s : systems_) s->BeginFrame(dt);
 
-  // 2. First ticks of components that have not had one.
-  if (!unstarted_.empty()) {
+  // 2. First ticks of components that have not had one. Those left waiting are inactive or
+  // disabled, and only a change to the hierarchy can wake one: without one, nothing to do.
+  if (!unstarted_.empty() && unstartedRevision_ != hierarchyRevision_) {
+    // As of before the hooks: one that changes the hierarchy has the list looked at again.
+    unstartedRevision_ = hierarchyRevision_;
     for (Component* c : Snapshot(unstarted_)) {
       if (c->started_ || !c->created_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;

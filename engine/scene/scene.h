@@ -194,6 +194,7 @@ class Scene {
   std::vector<GameObject*> building_;
   std::uint64_t nextSequence_ = 0;
   std::uint64_t hierarchyRevision_ = 1;
+  std::uint64_t unstartedRevision_ = 0;  // the revision the first-tick pass last ran at
 
   Time time_;
   double accumulator_ = 0;

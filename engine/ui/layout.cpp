@@ -28,7 +28,8 @@ std::vector<Canvas*> UiLayout::Canvases(const Scene& scene) {
 }
 
 void UiLayout::Run(Scene& scene, const UiView& view) {
-  for (Canvas* canvas : Canvases(scene)) LayoutCanvas(*canvas, view);
+  // In tree order: a canvas inside another is placed from its parent's transform.
+  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) LayoutCanvas(*canvas, view);
 }
 
 void UiLayout::LayoutCanvas(Canvas& canvas, const UiView& view) {

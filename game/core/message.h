@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,9 +35,7 @@ class DelegateMsgHandler {
  public:
   template <class T>
   DelegateMsgHandler(T* target, void (T::*op)(Message&))
-      : target_(target),
-        opType_(typeid(op)),
-        call_([target, op](Message& m) { (target->*op)(m); }) {
+      : target_(target), opType_(typeid(op)), call_(&Call<T>) {
     static_assert(sizeof(op) <= sizeof(opBytes_));
     std::memcpy(opBytes_.data(), &op, sizeof(op));
     if constexpr (std::is_base_of_v<kx::Living, T>) life_ = target->life();
@@ -46,7 +43,7 @@ class DelegateMsgHandler {
 
   /// Calls the operation unless the target has been destroyed.
   void operator()(Message& m) const {
-    if (alive()) call_(m);
+    if (alive()) call_(target_, opBytes_, m);
   }
   /// False once a scene target has been destroyed; always true for other targets.
   bool alive() const { return !life_ || life_->alive; }
@@ -55,9 +52,19 @@ class DelegateMsgHandler {
   }
 
  private:
-  const void* target_;
+  using OpBytes = std::array<unsigned char, 2 * sizeof(void*)>;
+  // The member function is kept as bytes and called through a function made for its class,
+  // so a handler copies without allocating: a delivery copies the list it walks.
+  template <class T>
+  static void Call(void* target, const OpBytes& bytes, Message& m) {
+    void (T::*op)(Message&);
+    std::memcpy(&op, bytes.data(), sizeof(op));
+    (static_cast<T*>(target)->*op)(m);
+  }
+
+  void* target_;
   std::type_index opType_;
-  std::array<unsigned char, 2 * sizeof(void*)> opBytes_{};
-  std::function<void(Message&)> call_;
+  OpBytes opBytes_{};
+  void (*call_)(void*, const OpBytes&, Message&);
   std::shared_ptr<const kx::Life> life_;
 };

@@ -20,10 +20,16 @@ void MsgManager::SendMessage(Message& message) {
   // A receiver destroyed without unregistering is dropped here; one destroyed by an earlier
   // handler of this delivery is skipped by its own handler.
   std::erase_if(list->second, [](const DelegateMsgHandler& h) { return !h.alive(); });
-  // Handlers may send further messages (nested deliveries finish first) but never change the
-  // list being delivered; a copy keeps the walk safe all the same.
-  const std::vector<DelegateMsgHandler> handlers = list->second;
+  // Handlers may send further messages (nested deliveries finish first) and may register or
+  // unregister: the walk is over a copy, in a buffer of this nesting depth kept between
+  // deliveries, so the wall's message of every physics step allocates nothing.
+  if (delivering_.size() <= depth_) delivering_.resize(depth_ + 1);
+  std::vector<DelegateMsgHandler>& handlers = delivering_[depth_];
+  handlers.assign(list->second.begin(), list->second.end());
+  ++depth_;
   for (const DelegateMsgHandler& h : handlers) h(message);
+  --depth_;
+  handlers.clear();
 }
 
 void MsgManager::PostMessage(Message message) { mMsgQueue.push_back(std::move(message)); }
@@ -34,6 +40,7 @@ void MsgManager::Destroy() {
 }
 
 void MsgManager::OnTick() {
+  if (mMsgQueue.empty()) return;
   std::deque<Message> due;
   due.swap(mMsgQueue);
   for (Message& m : due) SendMessage(m);

@@ -30,4 +30,9 @@ class MsgManager : public MonoSingleton<MsgManager> {
 
   /// Sees every message sent, listened to or not (the automation driver's record).
   static inline std::function<void(const Message&)> observer;
+
+ private:
+  // One buffer per nesting depth; a deque, so a deeper delivery adding one moves none.
+  std::deque<std::vector<DelegateMsgHandler>> delivering_;
+  std::size_t depth_ = 0;
 };

@@ -50,16 +50,16 @@ void MainWallController::OnPhysicsStep() {
   if (!stages || stages->currentStageStatus != StageStatus::Playing) return;
   moveStarted_ = false;
   if (isLeftTouch) {
-    SendControlButton("left", true);
+    Send(leftHeld_);
     TouchToRotation(isClockwise);
   }
   // Read after the left branch, which may have cleared it.
   if (isRightTouch) {
-    SendControlButton("right", true);
+    Send(rightHeld_);
     TouchToRotation(isClockwise);
   }
   if (isTouchUp && !isStopping) {
-    SendControlButton(nullptr, false);
+    Send(noneHeld_);
     EndRotation();
   }
   if (isStopping) StopPhaseStep();
@@ -76,7 +76,7 @@ void MainWallController::TouchToRotation(bool _isClockwise) {
     isLeftTouch = false;
     isRightTouch = false;
     isClockwise = !isClockwise;
-    SendControlButton(nullptr, false);
+    Send(noneHeld_);
     EndRotation();
     return;
   }
@@ -109,10 +109,14 @@ void MainWallController::Turn(float degrees) {
   body->MoveRotation(targetAngle_);
 }
 
-void MainWallController::SendControlButton(const char* dir, bool isBig) {
+Message MainWallController::ControlButton(const char* dir) {
   Message message("HudControlButton");
   if (dir) message.AddArg("dir", std::string(dir));
-  message.AddArg("isBig", isBig);
+  message.AddArg("isBig", dir != nullptr);
+  return message;
+}
+
+void MainWallController::Send(Message& message) {
   if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
 }
 

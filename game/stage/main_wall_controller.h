@@ -5,6 +5,7 @@
 // reads the touch; the physics step turns the wall's kinematic body and tells the HUD.
 
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/message.h"
 #include "game/core/mono_singleton.h"
 
 /// The wall's tuning asset.
@@ -50,9 +51,16 @@ class MainWallController : public MonoSingleton<MainWallController> {
   /// Adds `degrees` to this step's target angle and hands it to the body's kinematic move;
   /// turns asked for in one step add up.
   void Turn(float degrees);
-  void SendControlButton(const char* dir, bool isBig);
+  /// "HudControlButton" for a held side ("dir" the side, "isBig" true), or with only "isBig"
+  /// false for none.
+  static Message ControlButton(const char* dir);
+  static void Send(Message& message);
 
   kx::Handle<kx::Rigidbody2D> body_;
   bool moveStarted_ = false;  // the target of this step has been read from the body
   float targetAngle_ = 0;
+  // Sent in every physics step of a hold: made once, so that a step allocates nothing.
+  Message leftHeld_ = ControlButton("left");
+  Message rightHeld_ = ControlButton("right");
+  Message noneHeld_ = ControlButton(nullptr);
 };

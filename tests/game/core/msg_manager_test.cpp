@@ -121,6 +121,33 @@ TEST_F(Bus, ANestedSendFinishesBeforeTheOuterDeliveryGoesOn) {
   EXPECT_EQ(journal, (Lines{"x.A Again", "x.A Again", "y.A Again", "y.A Again"}));
 }
 
+// A delivery walks the list as it was when it began, however its handlers change the list
+// and however deep the sends inside it go.
+TEST_F(Bus, HandlersMayChangeTheListTheyAreDeliveredFrom) {
+  int depth = 0;
+  x.then = [&](Message& m) {
+    if (m.Name != "Go") return;
+    bus->Unregister("Go", DelegateMsgHandler(&x, &Listener::OnA));
+    bus->Register("Go", DelegateMsgHandler(&z, &Listener::OnA));
+  };
+  y.then = [&](Message& m) {
+    if (m.Name == "Deep" && ++depth < 5) Send("Deep");
+  };
+  bus->Register("Go", DelegateMsgHandler(&x, &Listener::OnA));
+  bus->Register("Go", DelegateMsgHandler(&y, &Listener::OnA));
+  bus->Register("Deep", DelegateMsgHandler(&y, &Listener::OnB));
+  bus->Register("Deep", DelegateMsgHandler(&y, &Listener::OnA));
+  Send("Go");
+  EXPECT_EQ(journal, (Lines{"x.A Go", "y.A Go"}));
+  journal.clear();
+  Send("Go");
+  EXPECT_EQ(journal, (Lines{"y.A Go", "z.A Go"}));
+  journal.clear();
+  Send("Deep");  // each y.B goes one deeper before the y.A of its own delivery
+  EXPECT_EQ(journal, (Lines{"y.B Deep", "y.B Deep", "y.B Deep", "y.B Deep", "y.B Deep", "y.A Deep",
+                            "y.A Deep", "y.A Deep", "y.A Deep", "y.A Deep"}));
+}
+
 TEST_F(Bus, EveryHandlerSeesTheSameMessageWithItsArguments) {
   Lines coins;
   x.then = [&](Message& m) {
