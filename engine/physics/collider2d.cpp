@@ -107,17 +107,22 @@ void Collider2D::OnDestroy() {
   record_ = nullptr;
 }
 
+// A setter given the value the collider already has changes nothing: its fixtures stay, and
+// with them their contacts (a lift resizes its rails five times a second, moving or not).
 void Collider2D::SetIsTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
   MarkDirty();
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
+  if (offset == offset_) return;
   offset_ = offset;
   MarkDirty();
 }
 
 void Collider2D::SetDensity(float density) {
+  if (density == density_) return;
   density_ = density;
   MarkDirty();
 }
@@ -163,11 +168,13 @@ void Collider2D::VisitFields(FieldVisitor& v) {
 // --- Shapes --------------------------------------------------------------------------------
 
 void BoxCollider2D::SetSize(Vec2 size) {
+  if (size == size_) return;
   size_ = size;
   MarkDirty();
 }
 
 void BoxCollider2D::SetEdgeRadius(float radius) {
+  if (radius == edgeRadius_) return;
   edgeRadius_ = radius;
   MarkDirty();
 }
@@ -194,6 +201,7 @@ void BoxCollider2D::VisitFields(FieldVisitor& v) {
 }
 
 void CircleCollider2D::SetRadius(float radius) {
+  if (radius == radius_) return;
   radius_ = radius;
   MarkDirty();
 }
@@ -246,6 +254,7 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
 }
 
 void EdgeCollider2D::SetEdgeRadius(float radius) {
+  if (radius == edgeRadius_) return;
   edgeRadius_ = radius;
   MarkDirty();
 }

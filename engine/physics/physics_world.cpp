@@ -87,7 +87,10 @@ void NoteChain(ColliderRecord& rec, const Transform& from, const Transform& body
 }
 
 Affine2 RigidPose(const Transform& t) {
-  return Affine2::Compose(t.position(), t.rotation(), {1, 1, 1});
+  Vec3 position;
+  float rotation;
+  t.GetPositionAndRotation(position, rotation);
+  return Affine2::Compose(position, rotation, {1, 1, 1});
 }
 
 bool SameAffine(const Affine2& x, const Affine2& y) {
@@ -683,8 +686,11 @@ void PhysicsWorld::Impl::Drive(float dt) {
       continue;
     }
     const Transform& t = rec->owner->transform();
-    const Vec2 wp = t.position().xy();
-    const float wa = Rad(t.rotation());
+    Vec3 position;
+    float rotation;
+    t.GetPositionAndRotation(position, rotation);
+    const Vec2 wp = position.xy();
+    const float wa = Rad(rotation);
     switch (b->GetType()) {
       case b2_staticBody:
         if (PoseDiffers(*b, wp, wa)) b->SetTransform(ToB2(wp), wa);
@@ -745,9 +751,11 @@ void PhysicsWorld::Impl::Drive(float dt) {
   // Colliders without a body follow their objects (they never carry anything).
   for (auto& rec : colliders) {
     if (!rec->ownStatic || !rec->owner) continue;
-    const Transform& t = rec->owner->transform();
-    const Vec2 wp = t.position().xy();
-    const float wa = Rad(t.rotation());
+    Vec3 position;
+    float rotation;
+    rec->owner->transform().GetPositionAndRotation(position, rotation);
+    const Vec2 wp = position.xy();
+    const float wa = Rad(rotation);
     if (PoseDiffers(*rec->ownStatic, wp, wa)) rec->ownStatic->SetTransform(ToB2(wp), wa);
   }
 }
@@ -774,9 +782,7 @@ void PhysicsWorld::Impl::RecordStepEnd() {
     rec->toAngle = b->GetAngle();
     rec->endVelocity = b->GetLinearVelocity();
     rec->endAngularVelocity = b->GetAngularVelocity();
-    const Transform& t = rec->owner->transform();
-    rec->stepEndPosition = t.position();
-    rec->stepEndRotation = t.rotation();
+    rec->owner->transform().GetPositionAndRotation(rec->stepEndPosition, rec->stepEndRotation);
     rec->drawable = true;
   }
 }
@@ -956,7 +962,8 @@ void PhysicsWorld::SetTiming(Timing timing) {
 }
 
 DrawnPose PhysicsWorld::Drawn(const Transform& t) const {
-  const DrawnPose now{t.position(), t.rotation()};
+  DrawnPose now;
+  t.GetPositionAndRotation(now.position, now.rotation);
   const Rigidbody2D* rb = t.gameObject().GetComponent<Rigidbody2D>();
   const BodyRecord* rec = rb ? rb->record_ : nullptr;
   // Exactly the pose the step left: the same arithmetic on the same values gives the same bits.

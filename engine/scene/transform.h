@@ -59,6 +59,12 @@ class Transform {
   /// World rotation about Z in degrees (the sum of the chain's rotations).
   float rotation() const { return World().rotation; }
   void SetRotation(float worldDegrees);
+  /// Both at once, for the cost of one read.
+  void GetPositionAndRotation(Vec3& position, float& rotation) const {
+    const WorldCache& w = World();
+    position = w.world.t;
+    rotation = w.rotation;
+  }
   /// World scale, ignoring rotation.
   Vec3 lossyScale() const { return World().lossyScale; }
   Vec3 TransformPoint(Vec3 local) const { return World().world.Apply(local); }

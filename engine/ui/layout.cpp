@@ -49,15 +49,19 @@ void UiLayout::LayoutCanvas(Canvas& canvas, const UiView& view) {
 
   // One reference pixel is this many world units; the canvas faces the camera.
   const float unit = scale / view.PixelsPerUnit();
+  // Its depth stays its own: only x and y follow the camera.
   Transform& t = canvas.transform();
-  const Vec3 world{view.center.x, view.center.y, t.position().z};
+  const Vec3 world{view.center.x, view.center.y, 0};
   if (Transform* parent = t.parent()) {
     const Vec3 ps = parent->lossyScale();
-    t.localPosition = parent->InverseTransformPoint(world);
+    const Vec3 local = parent->InverseTransformPoint(world);
+    t.localPosition.x = local.x;
+    t.localPosition.y = local.y;
     t.localScale = {ps.x != 0 ? unit / ps.x : unit, ps.y != 0 ? unit / ps.y : unit, 1};
     t.localRotation = -parent->rotation();
   } else {
-    t.localPosition = world;
+    t.localPosition.x = world.x;
+    t.localPosition.y = world.y;
     t.localScale = {unit, unit, 1};
     t.localRotation = 0;
   }
