@@ -25,6 +25,7 @@ void StageCoversPanel::OnFirstTick() {
     label->text =
         std::to_string(data->GetMainLevelTotalStars()) + "/" + std::to_string(maxLevel * 3);
   }
+  bool anyLocked = false;
   for (int i = 0; i < maxLevel / perUnit; ++i) {
     kx::GameObject* item = AddListItem(coverPrafab, selectScrollView.get());
     StageCoverItem* cover = item ? item->GetComponent<StageCoverItem>() : nullptr;
@@ -36,7 +37,9 @@ void StageCoversPanel::OnFirstTick() {
     // Named by chapter, so that every cover has a path of its own.
     item->SetName(item->name() + "_" + std::to_string(i + 1));
     cover->InitItem(i * perUnit + 1, perUnit * (i + 1));
+    anyLocked = anyLocked || !cover->isUnlock;
   }
+  if (kx::GameObject* hint = unlockHint.get()) hint->SetActive(anyLocked);
   SetBanners(banner_height_top.get(), banner_width_top.get(), banner_height_bottom.get());
   // The cover of the chapter holding the highest won stage comes into view.
   const int q = (data->mainMaxLevel - 1) / perUnit;
@@ -66,5 +69,6 @@ void StageCoversPanel::VisitFields(kx::FieldVisitor& v) {
   v("banner_height_top", banner_height_top);
   v("banner_width_top", banner_width_top);
   v("banner_height_bottom", banner_height_bottom);
+  v("unlockHint", unlockHint);
   v.Op("OnClickReturn", this, &StageCoversPanel::OnClickReturn);
 }

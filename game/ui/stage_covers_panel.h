@@ -17,6 +17,8 @@ class StageCoversPanel : public UIType {
   kx::Handle<kx::GameObject> banner_height_top;
   kx::Handle<kx::GameObject> banner_width_top;
   kx::Handle<kx::GameObject> banner_height_bottom;
+  /// "Collect more stars to unlock": shown while a chapter is locked.
+  kx::Handle<kx::GameObject> unlockHint;
 
   void OnFirstTick() override;
   void OnTick() override;

@@ -91,6 +91,7 @@ TEST_F(StageSelectionTest, NothingWonOpensChapterOneAndItsFirstStageOnly) {
     EXPECT_EQ(items[i]->levelRoot->transform().childCount(), 0u);
   }
   EXPECT_EQ(items[0]->levelRoot->transform().childCount(), 1u);
+  EXPECT_TRUE(covers->unlockHint->activeSelf());
 
   // A lock lies over its item and takes the press.
   json answer = Click(CoverPath(2) + "/Card");
@@ -108,6 +109,13 @@ TEST_F(StageSelectionTest, NothingWonOpensChapterOneAndItsFirstStageOnly) {
   EXPECT_EQ(answer["hit"], EntryPath(2) + "/Lock") << answer.dump();
   game->Seconds(1);
   EXPECT_EQ(game->stages().currentStageStatus, StageStatus::PreStart);
+}
+
+TEST_F(StageSelectionTest, WithEveryChapterOpenTheHintToCollectMoreStarsIsGone) {
+  Launch(std::vector<int>(18, 3));  // 54 stars: the last chapter's threshold
+  OpenCovers();
+  for (const StageCoverItem* cover : Covers()) EXPECT_TRUE(cover->isUnlock);
+  EXPECT_FALSE(Panel<StageCoversPanel>()->unlockHint->activeSelf());
 }
 
 TEST_F(StageSelectionTest, FourWinsOpenStagesOneToFiveAndScrollToTheRowOfStageFive) {
