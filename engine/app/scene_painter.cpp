@@ -1,13 +1,13 @@
 #include "engine/app/scene_painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "engine/app/picture_loader.h"
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics_world.h"
@@ -40,9 +40,27 @@ struct Drawable {
 
 }  // namespace
 
-ScenePainter::ScenePainter(SDL_Renderer* renderer, Resources& resources, const Settings* settings,
-                           int width, int height)
-    : renderer_(renderer), resources_(resources), width_(width), height_(height) {
+std::vector<std::string> ShownPictures(Scene& scene) {
+  std::vector<std::string> paths;
+  for (Transform* root : scene.rootTransforms()) {
+    for (const Image* image : root->gameObject().GetComponentsInChildren<Image>()) {
+      if (image->enabled() && !image->sprite.empty()) paths.push_back(image->sprite);
+    }
+    for (const SpriteRenderer* sprite :
+         root->gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+      if (sprite->Draws()) paths.push_back(sprite->sprite().path());
+    }
+  }
+  return paths;
+}
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, Resources& resources, PictureLoader& pictures,
+                           const Settings* settings, int width, int height)
+    : renderer_(renderer),
+      resources_(resources),
+      pictures_(pictures),
+      width_(width),
+      height_(height) {
   if (settings && settings->Has("font")) {
     fontPath_ = settings->Get("font");
     fontIndex_ = std::atoi(settings->Get("font_index", "0").c_str());
@@ -73,14 +91,16 @@ SDL_Texture* ScenePainter::Texture(const std::string& path) {
   if (it != textures_.end()) return it->second;
   SDL_Texture* texture = nullptr;
   const std::string file = resources_.FileOf(path, ".png").string();
-  if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+  std::string error;
+  if (SDL_Surface* surface = pictures_.Take(file, error)) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!texture) error = SDL_GetError();
     SDL_FreeSurface(surface);
   }
   if (texture)
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   else
-    log::Error("cannot draw " + file + ": " + SDL_GetError());
+    log::Error("cannot draw " + file + ": " + error);
   textures_[path] = texture;
   return texture;
 }
@@ -130,6 +150,11 @@ TTF_Font* ScenePainter::Font(int pixelSize) {
 
 void ScenePainter::Paint(Scene& scene) {
   ++paints_;
+  // The pictures this frame shows for the first time decode side by side, not one by one as
+  // they are drawn.
+  for (const std::string& path : ShownPictures(scene)) {
+    if (!textures_.contains(path)) pictures_.Request(resources_.FileOf(path, ".png").string());
+  }
   SDL_SetRenderDrawColor(renderer_, 0xF4, 0xED, 0xE0, 0xFF);
   SDL_RenderClear(renderer_);
   UiView view = UiView::Of(scene);

@@ -25,6 +25,7 @@ class Image;
 class Label;
 class SpriteRenderer;
 class ParticleEffect;
+class PictureLoader;
 struct UiView;
 struct Rect;
 
@@ -33,11 +34,16 @@ inline unsigned char ColorByte(float v) {
   return static_cast<unsigned char>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
 }
 
+/// The resource paths of the pictures `scene` shows now: the sprites of its active images and
+/// sprite renderers. What a painter's next picture needs.
+std::vector<std::string> ShownPictures(Scene& scene);
+
 class ScenePainter {
  public:
-  /// `width` × `height` is the renderer's output in screen pixels.
-  ScenePainter(SDL_Renderer* renderer, Resources& resources, const Settings* settings, int width,
-               int height);
+  /// `width` × `height` is the renderer's output in screen pixels; `pictures` decodes the
+  /// sprites' files.
+  ScenePainter(SDL_Renderer* renderer, Resources& resources, PictureLoader& pictures,
+               const Settings* settings, int width, int height);
   ~ScenePainter();
   ScenePainter(const ScenePainter&) = delete;
   ScenePainter& operator=(const ScenePainter&) = delete;
@@ -81,6 +87,7 @@ class ScenePainter {
 
   SDL_Renderer* renderer_;
   Resources& resources_;
+  PictureLoader& pictures_;
   std::string fontPath_;
   int fontIndex_ = 0;
   int width_, height_;
