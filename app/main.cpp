@@ -226,12 +226,14 @@ int RunWindow(const CommandLine& cl) {
     return 1;
   };
   if (!window.StartVideo(error)) return noWindow();
-  // The game boots while the window opens, and the pictures it shows at once start decoding;
-  // the window's SDL calls stay on this thread.
+  // The game boots and runs its first frame (whose first ticks open the start-up screen) while
+  // the window opens, and the pictures that frame shows start decoding; the window's SDL calls
+  // stay on this thread.
   std::thread boot([&] {
     session = std::make_unique<GameSession>(cl.boot);
     booted = Boot(*session, cl, stats);
     if (!booted) return;
+    session->RunFrame(0);
     const kx::Resources& resources = *session->scene().Get<kx::Resources>();
     for (const std::string& path : kx::ShownPictures(session->scene())) {
       pictures.Request(resources.FileOf(path, ".png").string());
@@ -245,14 +247,14 @@ int RunWindow(const CommandLine& cl) {
   window.StartPainting(*session->scene().Get<kx::Resources>(), pictures, &cl.boot.settings);
   kx::PointerFeed feed;
   for (;;) {
+    const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
+    window.Present(session->scene());
+    if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
     const kx::DeviceInput in = window.Poll();
     if (in.quit) break;
     feed.Feed(in, session->input());
     // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
     session->RunFrame(std::min(0.25f, window.FrameSeconds()));
-    const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
-    window.Present(session->scene());
-    if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
   }
   return Finish(0, cl.stats ? stats : nullptr);
 }
