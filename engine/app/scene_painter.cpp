@@ -83,7 +83,7 @@ ScenePainter::~ScenePainter() {
   if (dot_) SDL_DestroyTexture(dot_);
   if (white_) SDL_DestroyTexture(white_);
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (font_) TTF_CloseFont(font_);
 }
 
 SDL_Texture* ScenePainter::Texture(const std::string& path) {
@@ -128,24 +128,25 @@ SDL_Texture* ScenePainter::WhiteDot() {
 
 TTF_Font* ScenePainter::Font(int pixelSize) {
   if (fontFailed_) return nullptr;
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second;
+  if (font_) {
+    if (pixelSize != fontSize_ && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
+    return pixelSize == fontSize_ ? font_ : nullptr;
+  }
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log::Error(std::string("text cannot be drawn: ") + TTF_GetError());
     fontFailed_ = true;
     return nullptr;
   }
-  TTF_Font* font =
-      fontPath_.empty() ? nullptr : TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, fontIndex_);
-  if (!font) {
+  font_ = fontPath_.empty() ? nullptr : TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, fontIndex_);
+  if (!font_) {
     log::Error("no font for labels (" +
                (fontPath_.empty() ? std::string("none found") : fontPath_) +
                "); set \"font\" in the settings");
     fontFailed_ = true;
     return nullptr;
   }
-  fonts_[pixelSize] = font;
-  return font;
+  fontSize_ = pixelSize;
+  return font_;
 }
 
 void ScenePainter::Paint(Scene& scene) {
@@ -190,14 +191,15 @@ void ScenePainter::Paint(Scene& scene) {
   std::erase_if(fitted_, [this](const auto& f) { return f.second.paint != paints_; });
 }
 
-const ScenePainter::TextTexture* ScenePainter::Text(TTF_Font* font, const std::string& text,
+const ScenePainter::TextTexture* ScenePainter::Text(int pixelSize, const std::string& text,
                                                     SDL_Color color) {
-  const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(font)) + "/" +
-                          std::to_string(color.r) + "," + std::to_string(color.g) + "," +
-                          std::to_string(color.b) + "," + std::to_string(color.a) + "/" + text;
+  const std::string key = std::to_string(pixelSize) + "/" + std::to_string(color.r) + "," +
+                          std::to_string(color.g) + "," + std::to_string(color.b) + "," +
+                          std::to_string(color.a) + "/" + text;
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
+    TTF_Font* font = Font(pixelSize);
+    SDL_Surface* s = font ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0) : nullptr;
     if (!s) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
     const int w = s->w, h = s->h;

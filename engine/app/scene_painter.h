@@ -60,6 +60,8 @@ class ScenePainter {
   SDL_Texture* WhiteDot();
   /// One white pixel: an Image without a sprite is a plain rectangle of its colour.
   SDL_Texture* WhitePixel();
+  /// The labels' font at `pixelSize`: one face, opened once, whose size is set for each use
+  /// (opening takes milliseconds, a new size next to nothing).
   TTF_Font* Font(int pixelSize);
   struct TextTexture {
     SDL_Texture* texture;
@@ -67,7 +69,7 @@ class ScenePainter {
     unsigned long paint;  // the last picture that drew it
   };
   /// The rasterised text, made once and kept while it is drawn in every picture.
-  const TextTexture* Text(TTF_Font* font, const std::string& text, SDL_Color color);
+  const TextTexture* Text(int pixelSize, const std::string& text, SDL_Color color);
   void PaintStage(Scene& scene, const UiView& view);
   /// Canvases with a negative sorting order are backgrounds, drawn before the stage.
   void PaintCanvases(Scene& scene, const UiView& view, bool backgrounds);
@@ -95,7 +97,8 @@ class ScenePainter {
   std::map<std::string, SDL_Texture*> textures_;  // null for images that failed
   SDL_Texture* dot_ = nullptr;
   SDL_Texture* white_ = nullptr;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   bool fontFailed_ = false;
   std::map<std::string, TextTexture> texts_;
   std::map<std::string, FittedText> fitted_;
