@@ -233,11 +233,15 @@ int RunWindow(const CommandLine& cl) {
     session = std::make_unique<GameSession>(cl.boot);
     booted = Boot(*session, cl, stats);
     if (!booted) return;
+    auto requestShown = [&] {
+      const kx::Resources& resources = *session->scene().Get<kx::Resources>();
+      for (const std::string& path : kx::ShownPictures(session->scene())) {
+        pictures.Request(resources.FileOf(path, ".png").string());
+      }
+    };
+    requestShown();  // the background, at least, is known from the boot
     session->RunFrame(0);
-    const kx::Resources& resources = *session->scene().Get<kx::Resources>();
-    for (const std::string& path : kx::ShownPictures(session->scene())) {
-      pictures.Request(resources.FileOf(path, ".png").string());
-    }
+    requestShown();
   });
   const bool open = window.Open(cl.windowWidth, cl.windowHeight, error, warning);
   boot.join();
