@@ -25,6 +25,10 @@ namespace fs = std::filesystem;
 class PictureLoaderThreads : public ::testing::Test {
  protected:
   void SetUp() override {
+    // SDL shares one pixel-format record among all surfaces of a format, behind a lock of its
+    // own that ThreadSanitizer cannot see into; made here, the record is this thread's, and
+    // the workers only take references to it.
+    formatKeeper_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     dir_ = fs::temp_directory_path() / ("kx_pictures_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     // Pictures of different sizes with every byte of the pattern in play, alpha included, and
@@ -50,7 +54,10 @@ class PictureLoaderThreads : public ::testing::Test {
     std::ofstream(notPng_) << "not a picture\n";
     missing_ = (dir_ / "missing.png").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    SDL_FreeSurface(formatKeeper_);
+  }
 
   // The same picture as the taking thread decodes it, byte for byte.
   static void ExpectSameAsDirect(SDL_Surface* got, const std::string& file) {
@@ -70,6 +77,7 @@ class PictureLoaderThreads : public ::testing::Test {
   fs::path dir_;
   std::vector<std::string> files_;
   std::string truncated_, notPng_, missing_;
+  SDL_Surface* formatKeeper_ = nullptr;
 };
 
 TEST_F(PictureLoaderThreads, PicturesAskedForFromSeveralThreadsArriveWholeInAnyOrder) {
