@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/app/automation.h"
@@ -195,33 +196,71 @@ void AddScreenshotCommand(kx::Automation& automation, GameSession& session,
   });
 }
 
-int RunWindow(const CommandLine& cl, GameSession& session, kx::FrameStats* stats) {
-  kx::GameWindow window;
-  if (!window.Open(cl.windowWidth, cl.windowHeight, *session.scene().Get<kx::Resources>(),
-                   &cl.boot.settings)) {
-    std::fprintf(stderr, "korvalix: no window could be opened; try --headless\n");
-    return 1;
-  }
-  kx::PointerFeed feed;
-  for (;;) {
-    const kx::DeviceInput in = window.Poll();
-    if (in.quit) break;
-    feed.Feed(in, session.input());
-    // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
-    session.RunFrame(std::min(0.25f, window.FrameSeconds()));
-    const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
-    window.Present(session.scene());
-    if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
-  }
-  return 0;
-}
-
 int Finish(int status, kx::FrameStats* stats) {
   if (stats) {
     stats->Finish();
     std::fputs(stats->Report().c_str(), stderr);
   }
   return status;
+}
+
+// The boot up to the first frame: the scene, the stage asked for, the frame statistics.
+bool Boot(GameSession& session, const CommandLine& cl, kx::FrameStats*& stats) {
+  if (!session.Boot()) return false;
+  if (cl.stage > 0) session.StartStageDirectly(cl.stage);
+  // The last system, so that its hooks bracket everyone else's part of the frame.
+  if (cl.stats || cl.automation) stats = &session.scene().AddSystem<kx::FrameStats>();
+  return true;
+}
+
+int RunWindow(const CommandLine& cl) {
+  std::unique_ptr<GameSession> session;
+  kx::FrameStats* stats = nullptr;
+  bool booted = false;
+  kx::PictureLoader pictures;
+  kx::GameWindow window;
+  std::string error, warning;
+  auto noWindow = [&error] {
+    kx::log::Error(error);
+    std::fprintf(stderr, "korvalix: no window could be opened; try --headless\n");
+    return 1;
+  };
+  if (!window.StartVideo(error)) return noWindow();
+  // The game boots and runs its first frame (whose first ticks open the start-up screen) while
+  // the window opens, and the pictures that frame shows start decoding; the window's SDL calls
+  // stay on this thread.
+  std::thread boot([&] {
+    session = std::make_unique<GameSession>(cl.boot);
+    booted = Boot(*session, cl, stats);
+    if (!booted) return;
+    auto requestShown = [&] {
+      const kx::Resources& resources = *session->scene().Get<kx::Resources>();
+      for (const std::string& path : kx::ShownPictures(session->scene())) {
+        pictures.Request(resources.FileOf(path, ".png").string());
+      }
+    };
+    requestShown();  // the background, at least, is known from the boot
+    session->RunFrame(0);
+    requestShown();
+  });
+  const bool open = window.Open(cl.windowWidth, cl.windowHeight, error, warning);
+  boot.join();
+  if (!warning.empty()) kx::log::Warning(warning);
+  if (!booted) return 1;
+  if (!open) return noWindow();
+  window.StartPainting(*session->scene().Get<kx::Resources>(), pictures, &cl.boot.settings);
+  kx::PointerFeed feed;
+  for (;;) {
+    const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
+    window.Present(session->scene());
+    if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
+    const kx::DeviceInput in = window.Poll();
+    if (in.quit) break;
+    feed.Feed(in, session->input());
+    // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
+    session->RunFrame(std::min(0.25f, window.FrameSeconds()));
+  }
+  return Finish(0, cl.stats ? stats : nullptr);
 }
 
 }  // namespace
@@ -244,14 +283,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvalix: --automation needs --headless\n");
     return 2;
   }
+  if (!cl.boot.headless) return RunWindow(cl);
   GameSession session(cl.boot);
-  if (!session.Boot()) return 1;
-  if (cl.stage > 0) session.StartStageDirectly(cl.stage);
-  // The last system, so that its hooks bracket everyone else's part of the frame.
-  kx::FrameStats* stats =
-      cl.stats || cl.automation ? &session.scene().AddSystem<kx::FrameStats>() : nullptr;
+  kx::FrameStats* stats = nullptr;
+  if (!Boot(session, cl, stats)) return 1;
   kx::FrameStats* report = cl.stats ? stats : nullptr;
-  if (!cl.boot.headless) return Finish(RunWindow(cl, session, stats), report);
 
   if (cl.automation) {
     kx::Automation automation;

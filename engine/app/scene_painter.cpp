@@ -1,13 +1,13 @@
 #include "engine/app/scene_painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "engine/app/picture_loader.h"
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics_world.h"
@@ -40,9 +40,27 @@ struct Drawable {
 
 }  // namespace
 
-ScenePainter::ScenePainter(SDL_Renderer* renderer, Resources& resources, const Settings* settings,
-                           int width, int height)
-    : renderer_(renderer), resources_(resources), width_(width), height_(height) {
+std::vector<std::string> ShownPictures(Scene& scene) {
+  std::vector<std::string> paths;
+  for (Transform* root : scene.rootTransforms()) {
+    for (const Image* image : root->gameObject().GetComponentsInChildren<Image>()) {
+      if (image->enabled() && !image->sprite.empty()) paths.push_back(image->sprite);
+    }
+    for (const SpriteRenderer* sprite :
+         root->gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+      if (sprite->Draws()) paths.push_back(sprite->sprite().path());
+    }
+  }
+  return paths;
+}
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, Resources& resources, PictureLoader& pictures,
+                           const Settings* settings, int width, int height)
+    : renderer_(renderer),
+      resources_(resources),
+      pictures_(pictures),
+      width_(width),
+      height_(height) {
   if (settings && settings->Has("font")) {
     fontPath_ = settings->Get("font");
     fontIndex_ = std::atoi(settings->Get("font_index", "0").c_str());
@@ -65,7 +83,7 @@ ScenePainter::~ScenePainter() {
   if (dot_) SDL_DestroyTexture(dot_);
   if (white_) SDL_DestroyTexture(white_);
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (font_) TTF_CloseFont(font_);
 }
 
 SDL_Texture* ScenePainter::Texture(const std::string& path) {
@@ -73,14 +91,16 @@ SDL_Texture* ScenePainter::Texture(const std::string& path) {
   if (it != textures_.end()) return it->second;
   SDL_Texture* texture = nullptr;
   const std::string file = resources_.FileOf(path, ".png").string();
-  if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+  std::string error;
+  if (SDL_Surface* surface = pictures_.Take(file, error)) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!texture) error = SDL_GetError();
     SDL_FreeSurface(surface);
   }
   if (texture)
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   else
-    log::Error("cannot draw " + file + ": " + SDL_GetError());
+    log::Error("cannot draw " + file + ": " + error);
   textures_[path] = texture;
   return texture;
 }
@@ -108,28 +128,34 @@ SDL_Texture* ScenePainter::WhiteDot() {
 
 TTF_Font* ScenePainter::Font(int pixelSize) {
   if (fontFailed_) return nullptr;
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second;
+  if (font_) {
+    if (pixelSize != fontSize_ && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
+    return pixelSize == fontSize_ ? font_ : nullptr;
+  }
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log::Error(std::string("text cannot be drawn: ") + TTF_GetError());
     fontFailed_ = true;
     return nullptr;
   }
-  TTF_Font* font =
-      fontPath_.empty() ? nullptr : TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, fontIndex_);
-  if (!font) {
+  font_ = fontPath_.empty() ? nullptr : TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, fontIndex_);
+  if (!font_) {
     log::Error("no font for labels (" +
                (fontPath_.empty() ? std::string("none found") : fontPath_) +
                "); set \"font\" in the settings");
     fontFailed_ = true;
     return nullptr;
   }
-  fonts_[pixelSize] = font;
-  return font;
+  fontSize_ = pixelSize;
+  return font_;
 }
 
 void ScenePainter::Paint(Scene& scene) {
   ++paints_;
+  // The pictures this frame shows for the first time decode side by side, not one by one as
+  // they are drawn.
+  for (const std::string& path : ShownPictures(scene)) {
+    if (!textures_.contains(path)) pictures_.Request(resources_.FileOf(path, ".png").string());
+  }
   SDL_SetRenderDrawColor(renderer_, 0xF4, 0xED, 0xE0, 0xFF);
   SDL_RenderClear(renderer_);
   UiView view = UiView::Of(scene);
@@ -165,14 +191,15 @@ void ScenePainter::Paint(Scene& scene) {
   std::erase_if(fitted_, [this](const auto& f) { return f.second.paint != paints_; });
 }
 
-const ScenePainter::TextTexture* ScenePainter::Text(TTF_Font* font, const std::string& text,
+const ScenePainter::TextTexture* ScenePainter::Text(int pixelSize, const std::string& text,
                                                     SDL_Color color) {
-  const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(font)) + "/" +
-                          std::to_string(color.r) + "," + std::to_string(color.g) + "," +
-                          std::to_string(color.b) + "," + std::to_string(color.a) + "/" + text;
+  const std::string key = std::to_string(pixelSize) + "/" + std::to_string(color.r) + "," +
+                          std::to_string(color.g) + "," + std::to_string(color.b) + "," +
+                          std::to_string(color.a) + "/" + text;
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
+    TTF_Font* font = Font(pixelSize);
+    SDL_Surface* s = font ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0) : nullptr;
     if (!s) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
     const int w = s->w, h = s->h;

@@ -25,6 +25,7 @@ class Image;
 class Label;
 class SpriteRenderer;
 class ParticleEffect;
+class PictureLoader;
 struct UiView;
 struct Rect;
 
@@ -33,11 +34,16 @@ inline unsigned char ColorByte(float v) {
   return static_cast<unsigned char>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
 }
 
+/// The resource paths of the pictures `scene` shows now: the sprites of its active images and
+/// sprite renderers. What a painter's next picture needs.
+std::vector<std::string> ShownPictures(Scene& scene);
+
 class ScenePainter {
  public:
-  /// `width` × `height` is the renderer's output in screen pixels.
-  ScenePainter(SDL_Renderer* renderer, Resources& resources, const Settings* settings, int width,
-               int height);
+  /// `width` × `height` is the renderer's output in screen pixels; `pictures` decodes the
+  /// sprites' files.
+  ScenePainter(SDL_Renderer* renderer, Resources& resources, PictureLoader& pictures,
+               const Settings* settings, int width, int height);
   ~ScenePainter();
   ScenePainter(const ScenePainter&) = delete;
   ScenePainter& operator=(const ScenePainter&) = delete;
@@ -54,6 +60,8 @@ class ScenePainter {
   SDL_Texture* WhiteDot();
   /// One white pixel: an Image without a sprite is a plain rectangle of its colour.
   SDL_Texture* WhitePixel();
+  /// The labels' font at `pixelSize`: one face, opened once, whose size is set for each use
+  /// (opening takes milliseconds, a new size next to nothing).
   TTF_Font* Font(int pixelSize);
   struct TextTexture {
     SDL_Texture* texture;
@@ -61,7 +69,7 @@ class ScenePainter {
     unsigned long paint;  // the last picture that drew it
   };
   /// The rasterised text, made once and kept while it is drawn in every picture.
-  const TextTexture* Text(TTF_Font* font, const std::string& text, SDL_Color color);
+  const TextTexture* Text(int pixelSize, const std::string& text, SDL_Color color);
   void PaintStage(Scene& scene, const UiView& view);
   /// Canvases with a negative sorting order are backgrounds, drawn before the stage.
   void PaintCanvases(Scene& scene, const UiView& view, bool backgrounds);
@@ -81,6 +89,7 @@ class ScenePainter {
 
   SDL_Renderer* renderer_;
   Resources& resources_;
+  PictureLoader& pictures_;
   std::string fontPath_;
   int fontIndex_ = 0;
   int width_, height_;
@@ -88,7 +97,8 @@ class ScenePainter {
   std::map<std::string, SDL_Texture*> textures_;  // null for images that failed
   SDL_Texture* dot_ = nullptr;
   SDL_Texture* white_ = nullptr;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   bool fontFailed_ = false;
   std::map<std::string, TextTexture> texts_;
   std::map<std::string, FittedText> fitted_;

@@ -295,7 +295,7 @@ void ScenePainter::DrawLabel(const Label& label, const UiView& view) {
   float y = anchor.y;
   for (const std::string& line : fit.lines) {
     if (!line.empty()) {
-      if (const TextTexture* text = Text(font, line, color)) {
+      if (const TextTexture* text = Text(fit.pixelSize, line, color)) {
         const SDL_FRect dst{anchor.x - ax * text->w, y, static_cast<float>(text->w),
                             static_cast<float>(text->h)};
         SDL_RenderCopyF(renderer_, text->texture, nullptr, &dst);

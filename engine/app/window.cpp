@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/base/log.h"
 #include "engine/ui/canvas.h"
 
 namespace kx {
@@ -30,39 +29,44 @@ GameWindow::~GameWindow() {
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool GameWindow::Open(int width, int height, Resources& resources, const Settings* settings) {
+bool GameWindow::StartVideo(std::string& error) {
+  // Hints before anything reads them, and before other threads call into SDL.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    log::Error(std::string("no display for the game window: ") + SDL_GetError());
-    return false;
-  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!video_) error = std::string("no display for the game window: ") + SDL_GetError();
+  return video_;
+}
+
+bool GameWindow::Open(int width, int height, std::string& error, std::string& warning) {
   window_ = SDL_CreateWindow("Korvalix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    log::Error(std::string("cannot open the game window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = std::string("cannot open the game window: ") + SDL_GetError();
     return false;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
-    log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
-                 "); drawing in software");
+    warning = std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software";
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
-    log::Error(std::string("cannot draw in the game window: ") + SDL_GetError());
+    error = std::string("cannot draw in the game window: ") + SDL_GetError();
     return false;
   }
   // The picture is always 1080 × 1920; SDL scales and letterboxes it into the window.
   SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  painter_ =
-      std::make_unique<ScenePainter>(renderer_, resources, settings, kLogicalWidth, kLogicalHeight);
-  lastCounter_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+void GameWindow::StartPainting(Resources& resources, PictureLoader& pictures,
+                               const Settings* settings) {
+  painter_ = std::make_unique<ScenePainter>(renderer_, resources, pictures, settings, kLogicalWidth,
+                                            kLogicalHeight);
+  lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 float GameWindow::FrameSeconds() {
@@ -179,7 +183,8 @@ bool OffscreenCanvas::Open(int width, int height, Resources& resources, const Se
     error = std::string("no software renderer: ") + SDL_GetError();
     return false;
   }
-  painter_ = std::make_unique<ScenePainter>(renderer_, resources, settings, width, height);
+  painter_ =
+      std::make_unique<ScenePainter>(renderer_, resources, pictures_, settings, width, height);
   return true;
 }
 

@@ -2,10 +2,15 @@
 // The game window (SDL2): portrait, resizable, the 1080 × 1920 picture letterboxed to 9:16,
 // hardware-accelerated with vsync where available. Also the off-screen canvas that headless
 // runs draw screenshots on.
+//
+// The window opens in steps so that the game can boot on another thread meanwhile: SDL's
+// video calls stay on the thread that opened it, and nothing here logs before StartPainting
+// (the log belongs to the booting thread until then).
 
 #include <memory>
 #include <string>
 
+#include "engine/app/picture_loader.h"
 #include "engine/app/scene_painter.h"
 #include "engine/base/math.h"
 
@@ -41,11 +46,19 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  /// Opens the window; false (with a log line) when there is no display.
-  bool Open(int width, int height, Resources& resources, const Settings* settings);
+  /// Starts SDL's video and its events: from then on the boot may start the sound on another
+  /// thread (SDL must not start two subsystems at once). False with `error` set when there is
+  /// no display.
+  bool StartVideo(std::string& error);
+  /// Opens the window and its renderer, after StartVideo. False with `error` set; `warning`
+  /// tells of a fallback to drawing in software.
+  bool Open(int width, int height, std::string& error, std::string& warning);
+  /// Present draws with these from now on; `pictures` may already be decoding the first
+  /// frame's.
+  void StartPainting(Resources& resources, PictureLoader& pictures, const Settings* settings);
   /// Reads the events of this frame.
   DeviceInput Poll();
-  /// Real seconds since the previous call (since Open for the first).
+  /// Real seconds since the previous call (since StartPainting for the first).
   float FrameSeconds();
   /// Draws the scene and shows it (waits for vsync where available).
   void Present(Scene& scene);
@@ -54,6 +67,7 @@ class GameWindow {
   ScenePainter& painter() { return *painter_; }
 
  private:
+  bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<ScenePainter> painter_;
@@ -79,6 +93,7 @@ class OffscreenCanvas {
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  PictureLoader pictures_;
   std::unique_ptr<ScenePainter> painter_;
 };
 

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/window.h"
+#include "engine/base/log.h"
 #include "engine/render/brightness.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -188,6 +190,36 @@ TEST_F(InterfacePainterTest, LongTextsWrapAndShrinkInsideTheirRectangle) {
     scene_.Destroy(scene_.Find("C"));
     scene_.RunFrame(0);
   }
+}
+
+// A damaged picture (cut short after its header, which is all the sprite loader reads) and a
+// missing one: each is logged once with its file, draws nothing, and the rest still draws.
+TEST_F(InterfacePainterTest, DamagedAndMissingPicturesAreLoggedOnceAndLeaveTheRestDrawn) {
+  std::string head(60, '\0');
+  std::ifstream(dir_ / "ball.png", std::ios::binary).read(head.data(), head.size());
+  std::ofstream(dir_ / "broken.png", std::ios::binary) << head;
+  GameObject& stage = scene_.CreateObject("Broken");
+  stage.transform().localPosition = {-2.0f, 1.0f, 0};
+  stage.AddComponent<SpriteRenderer>().SetSprite("broken");
+  ASSERT_TRUE(stage.GetComponent<SpriteRenderer>()->Draws());
+  Build(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Gone", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                    {"type": "Image", "sprite": "gone"}]}]})");
+  log::Clear();
+  for (int picture = 0; picture < 2; ++picture) {
+    const Rgb ball = Draw();
+    EXPECT_NEAR(ball.r, 40, 2);
+    EXPECT_NEAR(ball.b, 230, 2);
+    EXPECT_EQ(Ink(440, 860, 640, 1060).count, 0);  // where the missing image is laid out
+    EXPECT_EQ(Ink(290, 810, 390, 910).count, 0);   // where the broken sprite would be
+  }
+  int broken = 0, gone = 0;
+  for (const LogLine& line : log::Lines()) {
+    if (line.text.find("cannot draw " + (dir_ / "broken.png").string() + ": ") == 0) ++broken;
+    if (line.text.find("cannot draw " + (dir_ / "gone.png").string() + ": ") == 0) ++gone;
+  }
+  EXPECT_EQ(broken, 1);
+  EXPECT_EQ(gone, 1);
 }
 
 }  // namespace
