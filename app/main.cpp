@@ -235,9 +235,9 @@ int RunWindow(const CommandLine& cl) {
     if (!booted) return;
     auto requestShown = [&] {
       const kx::Resources& resources = *session->scene().Get<kx::Resources>();
-      for (const std::string& path : kx::ShownPictures(session->scene())) {
+      kx::ForEachShownPicture(session->scene(), [&](const std::string& path) {
         pictures.Request(resources.FileOf(path, ".png").string());
-      }
+      });
     };
     requestShown();  // the background, at least, is known from the boot
     session->RunFrame(0);

@@ -40,18 +40,14 @@ struct Drawable {
 
 }  // namespace
 
-std::vector<std::string> ShownPictures(Scene& scene) {
-  std::vector<std::string> paths;
-  for (Transform* root : scene.rootTransforms()) {
-    for (const Image* image : root->gameObject().GetComponentsInChildren<Image>()) {
-      if (image->enabled() && !image->sprite.empty()) paths.push_back(image->sprite);
-    }
-    for (const SpriteRenderer* sprite :
-         root->gameObject().GetComponentsInChildren<SpriteRenderer>()) {
-      if (sprite->Draws()) paths.push_back(sprite->sprite().path());
-    }
+void ForEachShownPicture(const Scene& scene, const std::function<void(const std::string&)>& fn) {
+  // The scene keeps these lists between changes to the tree: a frame only walks them.
+  for (const Image* image : scene.FindObjectsOfType<Image>()) {
+    if (!image->sprite.empty()) fn(image->sprite);
   }
-  return paths;
+  for (const SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
+    if (sprite->Draws()) fn(sprite->sprite().path());
+  }
 }
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer, Resources& resources, PictureLoader& pictures,
@@ -153,9 +149,9 @@ void ScenePainter::Paint(Scene& scene) {
   ++paints_;
   // The pictures this frame shows for the first time decode side by side, not one by one as
   // they are drawn.
-  for (const std::string& path : ShownPictures(scene)) {
+  ForEachShownPicture(scene, [this](const std::string& path) {
     if (!textures_.contains(path)) pictures_.Request(resources_.FileOf(path, ".png").string());
-  }
+  });
   SDL_SetRenderDrawColor(renderer_, 0xF4, 0xED, 0xE0, 0xFF);
   SDL_RenderClear(renderer_);
   UiView view = UiView::Of(scene);

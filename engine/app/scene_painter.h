@@ -4,6 +4,7 @@
 // the whole picture, then the UI canvases. Works on a window's renderer and on a software
 // renderer over a surface (headless screenshots) alike.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,9 +35,9 @@ inline unsigned char ColorByte(float v) {
   return static_cast<unsigned char>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
 }
 
-/// The resource paths of the pictures `scene` shows now: the sprites of its active images and
-/// sprite renderers. What a painter's next picture needs.
-std::vector<std::string> ShownPictures(Scene& scene);
+/// Calls `fn` with the resource path of every picture `scene` shows now: the sprites of its
+/// active images and sprite renderers. What a painter's next picture needs.
+void ForEachShownPicture(const Scene& scene, const std::function<void(const std::string&)>& fn);
 
 class ScenePainter {
  public:
