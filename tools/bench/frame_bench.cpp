@@ -41,15 +41,17 @@ int main(int argc, char** argv) {
   if (!session.Boot()) return 1;
   session.StartStageDirectly(stage);
 
+  kx::PictureLoader pictures;
   kx::GameWindow window;
   kx::OffscreenCanvas canvas;
-  std::string error;
+  std::string error, warning;
   kx::Resources& resources = *session.scene().Get<kx::Resources>();
-  if (inWindow ? !window.Open(540, 960, resources, nullptr)
+  if (inWindow ? !window.StartVideo(error) || !window.Open(540, 960, error, warning)
                : !canvas.Open(1080, 1920, resources, nullptr, error)) {
     std::fprintf(stderr, "frame_bench: cannot draw: %s\n", error.c_str());
     return 1;
   }
+  if (inWindow) window.StartPainting(resources, pictures, nullptr);
   kx::ScenePainter& painter = inWindow ? window.painter() : canvas.painter();
   session.input().SetPointer(kx::Input::PointerState::Down, kx::Vec2{200, 960});
 
