@@ -86,6 +86,19 @@ void NoteChain(ColliderRecord& rec, const Transform& from, const Transform& body
   rec.chainBodyScale = scale;
 }
 
+/// A transform's world pose as Box2D takes it: the x-y of its position and its rotation in
+/// radians, for one read up the parents.
+struct BodyPose {
+  b2Vec2 position;
+  float angle;
+};
+BodyPose WorldPose(const Transform& t) {
+  Vec3 position;
+  float rotation;
+  t.GetPositionAndRotation(position, rotation);
+  return {ToB2(position.xy()), Rad(rotation)};
+}
+
 Affine2 RigidPose(const Transform& t) {
   Vec3 position;
   float rotation;
@@ -293,8 +306,9 @@ void PhysicsWorld::Impl::CreateBody(BodyRecord& rec) {
   const Transform& t = rb.transform();
   b2BodyDef def;
   def.type = B2Type(rb.bodyType_);
-  def.position = ToB2(t.position().xy());
-  def.angle = Rad(t.rotation());
+  const BodyPose pose = WorldPose(t);
+  def.position = pose.position;
+  def.angle = pose.angle;
   def.linearVelocity = ToB2(rb.pendingVelocity_);
   def.angularVelocity = Rad(rb.pendingAngularVelocity_);
   def.awake = rb.sleepMode_ != SleepMode2D::StartAsleep;
@@ -571,8 +585,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
     relative = RigidPose(t).Inverse() * t.localToWorld();
     if (!rec.ownStatic) {
       b2BodyDef def;
-      def.position = ToB2(t.position().xy());
-      def.angle = Rad(t.rotation());
+      const BodyPose pose = WorldPose(t);
+      def.position = pose.position;
+      def.angle = pose.angle;
       rec.ownStatic = world.CreateBody(&def);
       rec.built = false;
     }
@@ -636,7 +651,8 @@ void PhysicsWorld::Impl::Sync() {
       if (want) {
         // Back where its object is now.
         const Transform& t = rb.transform();
-        rec->body->SetTransform(ToB2(t.position().xy()), Rad(t.rotation()));
+        const BodyPose pose = WorldPose(t);
+        rec->body->SetTransform(pose.position, pose.angle);
         MarkSynced(*rec, t);
       }
       rec->body->SetEnabled(want);
@@ -686,11 +702,9 @@ void PhysicsWorld::Impl::Drive(float dt) {
       continue;
     }
     const Transform& t = rec->owner->transform();
-    Vec3 position;
-    float rotation;
-    t.GetPositionAndRotation(position, rotation);
-    const Vec2 wp = position.xy();
-    const float wa = Rad(rotation);
+    const BodyPose pose = WorldPose(t);
+    const Vec2 wp = FromB2(pose.position);
+    const float wa = pose.angle;
     switch (b->GetType()) {
       case b2_staticBody:
         if (PoseDiffers(*b, wp, wa)) b->SetTransform(ToB2(wp), wa);
@@ -751,12 +765,10 @@ void PhysicsWorld::Impl::Drive(float dt) {
   // Colliders without a body follow their objects (they never carry anything).
   for (auto& rec : colliders) {
     if (!rec->ownStatic || !rec->owner) continue;
-    Vec3 position;
-    float rotation;
-    rec->owner->transform().GetPositionAndRotation(position, rotation);
-    const Vec2 wp = position.xy();
-    const float wa = Rad(rotation);
-    if (PoseDiffers(*rec->ownStatic, wp, wa)) rec->ownStatic->SetTransform(ToB2(wp), wa);
+    const BodyPose pose = WorldPose(rec->owner->transform());
+    if (PoseDiffers(*rec->ownStatic, FromB2(pose.position), pose.angle)) {
+      rec->ownStatic->SetTransform(pose.position, pose.angle);
+    }
   }
 }
 
