@@ -9,8 +9,10 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
+#include "game/rewards/skin_panel.h"
 #include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/ui_manager.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::time_t kTrialSeconds = 24 * 60 * 60;
 constexpr float kIconScale = 2;
+/// How long "Not enough coins" shows before the coin store opens over the shop.
+constexpr float kStoreDelay = 1.0f;
 
 const SkinKind kBallKind{
     "RefreshBallSkinUseFlag",
@@ -77,7 +81,16 @@ void Show(const kx::Handle<kx::Label>& label, bool shown) {
   if (kx::Label* l = label.get()) l->gameObject().SetActive(shown);
 }
 
-void OpenStore() { UIManager::Instance()->OpenUI<StorePanel>(); }
+// The shop says why before the coin store covers it.
+void OpenStore() {
+  UIManager* ui = UIManager::Instance();
+  SkinPanel* shop = ui->FindUI<SkinPanel>();
+  Localization* texts = Localization::Instance();
+  if (shop && texts) {
+    ShowNotice(*shop, shop->notice.get(), texts->Get("skin_not_enough_coins"), kStoreDelay);
+  }
+  ui->DelayOpenUI<StorePanel>(kStoreDelay);
+}
 
 void SendUseFlag(const char* message, int id) {
   MsgManager* bus = MsgManager::Instance();

@@ -131,6 +131,7 @@ void SkinPanel::OnClickReturn() {
 
 void SkinPanel::VisitFields(kx::FieldVisitor& v) {
   v("LabelCoins", LabelCoins);
+  v("notice", notice);
   int category = static_cast<int>(currentCategory);
   v("currentCategory", category);
   if (category >= 0 && category <= static_cast<int>(ESkinCategory::Theme)) {

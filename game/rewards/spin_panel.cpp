@@ -10,6 +10,7 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/reward_screens.h"
+#include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/ui_manager.h"
@@ -151,6 +152,7 @@ void SpinPanel::OnComplete() {
   const bool drawn = rewardId >= 0 && rewardId < static_cast<int>(Config.GoldConfig.size());
   const int prize = drawn ? Config.GoldConfig[static_cast<std::size_t>(rewardId)] : 0;
   if (UserDataManager* data = UserDataManager::Instance()) data->AddCoins(prize);
+  ShowNotice(*this, prizeText.get(), "+" + std::to_string(prize), 2.5f);
   const kx::GameObject* start = flyStartPos.get();
   LaunchCoins(prize / 10, start ? start->transform().position() : transform().position());
 }
@@ -187,6 +189,7 @@ void SpinPanel::VisitFields(kx::FieldVisitor& v) {
   v("flyStartPos", flyStartPos);
   v("SpinButton", SpinButton);
   v("SpinAgainButton", SpinAgainButton);
+  v("prizeText", prizeText);
   v("anim", anim);
   v("currentCoinInt", currentCoinInt);
   v("rewardId", rewardId);

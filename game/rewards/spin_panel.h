@@ -48,6 +48,8 @@ class SpinPanel : public CoinFlightPanel {
   kx::Handle<kx::GameObject> flyStartPos;
   kx::Handle<kx::Button> SpinButton;
   kx::Handle<kx::Button> SpinAgainButton;
+  /// "+N" under the wheel for a moment once a prize is paid.
+  kx::Handle<kx::GameObject> prizeText;
   kx::Handle<kx::AnimationPlayer> anim;
   int rewardId = 0;
   float round = 3;

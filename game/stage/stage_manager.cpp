@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "game/core/audio_manager.h"
@@ -36,6 +37,23 @@ std::string StageManager::StagePath(int stageNum, int levelsPerUnit) {
 int StageManager::ChapterOf(int stageNum, int levelsPerUnit) {
   if (levelsPerUnit <= 0) return 0;
   return static_cast<int>(std::ceil(static_cast<double>(stageNum) / levelsPerUnit));
+}
+
+int StageManager::ChapterUnlockStars(int chapter) const {
+  const std::vector<int>& thresholds = mainConfig.unlockStars;
+  if (chapter < 1 || chapter > static_cast<int>(thresholds.size())) return -1;
+  return thresholds[static_cast<std::size_t>(chapter - 1)];
+}
+
+bool StageManager::IsChapterUnlocked(int chapter) const {
+  const int threshold = ChapterUnlockStars(chapter);
+  if (threshold < 0) {
+    kx::log::Error("MainConfig.unlockStars has no threshold for chapter " +
+                   std::to_string(chapter) + "; the chapter stays locked");
+    return false;
+  }
+  UserDataManager* data = UserDataManager::Instance();
+  return data && data->GetMainLevelTotalStars() >= threshold;
 }
 
 int StageManager::LevelsPerUnit() const {
@@ -295,6 +313,7 @@ void StageManager::VisitFields(kx::FieldVisitor& v) {
   v.Op("ChangeStageStatus", this, &StageManager::ChangeStageStatus);
   v.Op("AddStar", this, &StageManager::AddStar);
   v.Op("SetStage", this, &StageManager::SetStage);
+  v.Op("IsChapterUnlocked", this, &StageManager::IsChapterUnlocked);
   v.Op("RefreshTrySkinStatus", this, &StageManager::RefreshTrySkinStatus);
   v.Op("CanTrySkin", this, &StageManager::CanTrySkin);
 }

@@ -1,5 +1,7 @@
 #include "game/ui/ui_manager.h"
 
+#include <algorithm>
+
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "game/core/msg_manager.h"
@@ -90,6 +92,11 @@ bool UIManager::LockUI(float tick) {
   ftick = 0;
   UILocked = true;
   return false;
+}
+
+void UIManager::HoldLockUI(float tick) {
+  if (!LockUI(tick)) return;
+  Tick = std::max(Tick, ftick + tick);
 }
 
 void UIManager::SetBanner(EMatchType type, kx::Transform* banner) {

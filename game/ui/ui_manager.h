@@ -63,6 +63,9 @@ class UIManager : public MonoSingleton<UIManager> {
   kx::GameObject* FindCurrentUI() const;
   /// Takes the click lock for `tick` seconds; true when it was already held (drop the action).
   bool LockUI(float tick);
+  /// Holds the click lock for at least `tick` seconds from now: takes it when free, lengthens
+  /// a held one that would end sooner (a panel that opens while another lock runs out).
+  void HoldLockUI(float tick);
   void SetBanner(EMatchType type, kx::Transform* banner);
   /// Switches the interface to theme `newId` behind the dark-and-bright transition; nothing
   /// while the in-stage HUD is open.

@@ -1,6 +1,7 @@
 #include "game/ui/victory_panel.h"
 
 #include "engine/base/log.h"
+#include "game/core/localization.h"
 #include "game/core/msg_manager.h"
 #include "game/rewards/skin_panel.h"
 #include "game/rewards/spin_panel.h"
@@ -35,7 +36,8 @@ int PriceOf(const std::vector<int>& prices, int id) {
 void VictoryPanel::OnFirstTick() {
   UserDataManager* data = UserDataManager::Instance();
   if (data && !data->isNotFirstVictory) {
-    if (UIManager* ui = UIManager::Instance()) ui->LockUI(1.5f);
+    // The goal's own lock may still run: ours counts from this opening all the same.
+    if (UIManager* ui = UIManager::Instance()) ui->HoldLockUI(1.5f);
     StartCoroutine(FirstVictory());
   }
   RefreshPanel();
@@ -92,18 +94,16 @@ void VictoryPanel::RefreshPanel() {
   const int maxLevel = stages->mainConfig.maxLevel;
   SetActive(nextButton.get(), stage < maxLevel);
   const int total = data->GetMainLevelTotalStars(1, data->mainMaxLevel);
-  if (ui->levelsPerUnit > 0 && stage % ui->levelsPerUnit == 0) {
-    // The last stage of a chapter: on only when the next chapter is open, or the game ends.
-    const std::vector<int>& unlock = stages->mainConfig.unlockStars;
-    const int chapter = stages->currentChapter;
-    const int needed = chapter >= 0 && chapter < static_cast<int>(unlock.size())
-                           ? unlock[static_cast<std::size_t>(chapter)]
-                           : 0;
-    if (stage >= maxLevel || total < needed) {
-      SetActive(nextButton.get(), false);
-      SetActive(levelListButton.get(), true);
-    }
+  const int perUnit = ui->levelsPerUnit;
+  const bool chapterEnd = perUnit > 0 && stage % perUnit == 0;
+  const int nextChapter = StageManager::ChapterOf(stage + 1, perUnit);
+  const bool nextLocked = chapterEnd && stage < maxLevel && !stages->IsChapterUnlocked(nextChapter);
+  if (chapterEnd && (stage >= maxLevel || nextLocked)) {
+    // The last stage of a chapter leads on only into an open chapter.
+    SetActive(nextButton.get(), false);
+    SetActive(levelListButton.get(), true);
   }
+  ShowChapterLocked(nextLocked ? stages->ChapterUnlockStars(nextChapter) : -1);
   if (stages->currentStageFirstClear) {
     stages->currentStageFirstClear = false;
     SetActive(FirstClearAddCoinGameObject.get(), true);
@@ -113,6 +113,20 @@ void VictoryPanel::RefreshPanel() {
   }
   StartCoroutine(DelayPlay(0.85f));
   if (StarText) StarText->text = std::to_string(total) + "/" + std::to_string(maxLevel * 3);
+}
+
+void VictoryPanel::ShowChapterLocked(int stars) {
+  kx::Label* label = chapterLockedText.get();
+  if (!label) return;
+  label->gameObject().SetActive(stars >= 0);
+  Localization* localization = Localization::Instance();
+  if (stars < 0 || !localization) return;
+  std::string text = localization->Get("victory_chapter_locked");
+  const std::string slot = "{stars}";
+  if (const std::size_t at = text.find(slot); at != std::string::npos) {
+    text.replace(at, slot.size(), std::to_string(stars));
+  }
+  label->text = text;
 }
 
 kx::Coroutine VictoryPanel::FirstVictory() {
@@ -209,6 +223,10 @@ void VictoryPanel::Grant() {
       break;
   }
   TrySkinButton->SetEnabled(false);
+  if (TextLocalization* text = tryText.get()) {
+    text->key = "victory_try_on";
+    text->GetTextLanguage();
+  }
 }
 
 // --- The ways on --------------------------------------------------------------------------
@@ -306,6 +324,8 @@ void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
   v("type", type);
   v("tryId", tryId);
   v("tryCost", tryCost);
+  v("tryText", tryText);
+  v("chapterLockedText", chapterLockedText);
   v("isVedioAdRewared", isVedioAdRewared);
   v("isClickSpin", isClickSpin);
   v.Op("RefreshPanel", this, &VictoryPanel::RefreshPanel);

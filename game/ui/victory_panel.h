@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "game/core/message.h"
 #include "game/core/user_data_manager.h"
+#include "game/ui/text_localization.h"
 #include "game/ui/ui_type.h"
 
 class VictoryPanel : public UIType {
@@ -53,11 +54,17 @@ class VictoryPanel : public UIType {
   ETrySkinType type = ETrySkinType::ball;
   int tryId = 0;
   kx::Handle<kx::Label> tryCost;
+  /// The trial button's word, which says the skin is on once the trial is granted.
+  kx::Handle<TextLocalization> tryText;
+  /// Why the chapter screen replaces the next stage: the next chapter is still locked.
+  kx::Handle<kx::Label> chapterLockedText;
   bool isVedioAdRewared = false;
   bool isClickSpin = false;
 
  private:
   void DrawOffer();
+  /// Shows `chapterLockedText` with the stars the next chapter needs, or hides it for -1.
+  void ShowChapterLocked(int stars);
   /// Rewarded-video messages are this panel's only while it is on top and no lucky spin runs.
   bool OwnsVideoMessages() const;
   void Grant();

@@ -111,7 +111,12 @@ TEST_F(SkinPanelTest, TooFewCoinsOpenTheStoreOverTheShopAndChangeNothing) {
   EXPECT_EQ(data().userCoins, 90);
   EXPECT_FALSE(data().IsGetBallSkin(1));
   EXPECT_EQ(data().currentBallSkin, 0);
+  // The shop says why first, then the store opens.
+  ASSERT_TRUE(shop.notice && shop.notice->activeSelf());
+  EXPECT_EQ(shop.notice->GetComponentInChildren<kx::Label>()->text, "Not enough coins");
   game->Seconds(0.5);
+  EXPECT_FALSE(ui().IsOpened<StorePanel>());
+  game->Seconds(0.6);
   EXPECT_TRUE(ui().IsOpened<StorePanel>());
   EXPECT_EQ(ui().FindCurrentUI()->name(), "StorePanel_0");
   EXPECT_TRUE(ui().IsOpened<SkinPanel>());
@@ -205,6 +210,7 @@ TEST_F(SkinPanelTest, ThroughTheDriverBuyTakeOffBuyAThemeAndRunShort) {
   EXPECT_EQ(data().userCoins, 0);
   const std::string themed = "Game/UIRoot/SkinPanel_1/";
   ClickThrough(themed + list + "Skin_ThemeItem_2");  // 500: too few
+  game->Seconds(0.6);                                // "Not enough coins", then the store
   EXPECT_EQ(ui().FindCurrentUI()->name(), "StorePanel_1");
   ClickThrough("Game/UIRoot/StorePanel_1/Top/Back");
   EXPECT_EQ(ui().FindCurrentUI()->name(), "SkinPanel_1");

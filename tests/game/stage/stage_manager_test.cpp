@@ -59,6 +59,37 @@ INSTANTIATE_TEST_SUITE_P(
                       // The folder's factor 10 stays when the chapters are shorter.
                       PathCase{11, 5, 3, "Prefab_Level/Level_21_30/Level_11"}));
 
+struct ChapterCase {
+  int chapter;
+  int totalStars;
+  bool unlocked;
+};
+
+class ChapterUnlock : public gametest::GameTest,
+                      public ::testing::WithParamInterface<ChapterCase> {};
+
+// Four chapters, whatever the content holds: the rule reads as many as the table has.
+TEST_P(ChapterUnlock, OpensAChapterFromItsOwnThresholdOn) {
+  const ChapterCase c = GetParam();
+  LaterLaunch();
+  StageManager& stages = game->stages();
+  stages.mainConfig.unlockStars = {0, 5, 12, 30};
+  UserDataManager& data = game->data();
+  for (int level = 1, left = c.totalStars; left > 0; ++level, left -= 3) {
+    data.SetMainLevelData(level, std::min(3, left));
+  }
+  ASSERT_EQ(data.GetMainLevelTotalStars(), c.totalStars);
+  EXPECT_EQ(stages.IsChapterUnlocked(c.chapter), c.unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtAndBelowEachThreshold, ChapterUnlock,
+                         ::testing::Values(ChapterCase{1, 0, true}, ChapterCase{2, 4, false},
+                                           ChapterCase{2, 5, true}, ChapterCase{3, 11, false},
+                                           ChapterCase{3, 12, true}, ChapterCase{4, 29, false},
+                                           ChapterCase{4, 30, true},
+                                           // Past the table, or before the first chapter: locked.
+                                           ChapterCase{5, 30, false}, ChapterCase{0, 30, false}));
+
 class Stage : public GameTest {
  protected:
   /// A later launch (no stage at start) with the stage events recorded.

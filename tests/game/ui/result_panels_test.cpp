@@ -179,6 +179,20 @@ TEST_F(ResultPanels, TheFirstVictoryLocksTheButtonsThenPointsAtTheSpin) {
   EXPECT_NEAR(hand.y, spin.y, 1.5f);
 }
 
+// The goal takes its 2 s lock and the panel opens a second later, while it still holds.
+TEST_F(ResultPanels, TheFirstVictorysLockCountsFromItsOpeningThoughTheGoalsStillHolds) {
+  Launch(1, 2, false);
+  ASSERT_FALSE(game->ui().LockUI(2.0f));
+  game->Seconds(1.0);
+  VictoryPanel& panel = Victory(1);
+  game->Seconds(1.1);  // the goal's lock is over, the panel's is not
+  panel.OnClickSpin();
+  EXPECT_FALSE(panel.isClickSpin);
+  game->Seconds(0.45);
+  panel.OnClickSpin();
+  EXPECT_TRUE(panel.isClickSpin);
+}
+
 TEST_F(ResultPanels, AWatchedSpinVideoGrantsTheSpinOnlyWhileTheVictoryPanelIsOnTop) {
   Launch(1, 3);
   VictoryPanel& panel = Victory(1);

@@ -99,6 +99,16 @@ TEST_F(SettingPanelTest, WithTheSoundOffPressesAreSilent) {
   EXPECT_GT(Effects(), 0);
 }
 
+// The switch's click follows the state it turns to, not the one it leaves.
+TEST_F(SettingPanelTest, TheSoundSwitchIsSilentTurningOffAndClicksTurningOn) {
+  Open();
+  game->audio().ClearEvents();
+  ClickThrough(Path("Sound/Switch"));
+  EXPECT_EQ(Effects(), 0);
+  ClickThrough(Path("Sound/Switch"));
+  EXPECT_EQ(Effects(), 1);
+}
+
 TEST_F(SettingPanelTest, TheLanguageRelabelsThePanelAtOnceAndSurvivesARestart) {
   Open();
   ChooseLanguage(1);
@@ -111,6 +121,7 @@ TEST_F(SettingPanelTest, TheLanguageRelabelsThePanelAtOnceAndSurvivesARestart) {
   game->Seconds(0.1);
   ChooseLanguage(0);
   EXPECT_EQ(Localization::Instance()->localLanguage, Language::zh_hant);
+  EXPECT_EQ(panel->dropDown_language->value, 1);  // it shows the language in use
   EXPECT_EQ(game->store().GetInt(UserDataKey::USER_LANGUAGE_KEY), DeviceLanguage::Chinese);
 
   game->Seconds(0.5);
