@@ -12,6 +12,8 @@
 #include "game/sdk/analytics.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/main_ball_controller.h"
+#include "game/stage/main_wall_controller.h"
+#include "game/stage/still_picture.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/ui_manager.h"
 
@@ -108,6 +110,7 @@ void StageManager::CloneAndRecolourCurrentStage() {
 
 void StageManager::GameStart(int stageNum) {
   retryPending_ = false;
+  DropRetryStill();
   if (AnalyticsSdk* analytics = Analytics(scene()))
     analytics->LevelStarted(std::to_string(stageNum));
   currentStageStar = 0;
@@ -123,6 +126,7 @@ void StageManager::GameStart(int stageNum) {
 
 void StageManager::GameStartNextStage() {
   retryPending_ = false;
+  DropRetryStill();
   currentStageStar = 0;
   currentStageNum += 1;
   currentChapter = ChapterOf(currentStageNum, LevelsPerUnit());
@@ -140,6 +144,7 @@ void StageManager::GameStartNextStage() {
 void StageManager::GameRetry() {
   currentStageStar = 0;
   ChangeStageStatus(StageStatus::Playing);
+  KeepStillOfCurrentStage();
   scene().Destroy(currentStage.get());
   currentStage.reset();
   if (AnalyticsSdk* analytics = Analytics(scene())) {
@@ -157,8 +162,34 @@ void StageManager::GameRetry() {
   }
 }
 
+void StageManager::KeepStillOfCurrentStage() {
+  DropRetryStill();
+  kx::GameObject* live = currentStage.get();
+  if (!live) return;
+  // Copied under an inactive holder and its ball and wall switched off there: active, they
+  // would meet the live stage's as duplicates and destroy their objects.
+  kx::GameObject& holder = scene().CreateObject("RetryStill", live->transform().parent());
+  holder.SetActive(false);
+  kx::GameObject* still = kx::Instantiate(scene(), *live, &holder.transform());
+  for (auto* ball : still->GetComponentsInChildren<MainBallController>(true)) {
+    ball->SetEnabled(false);
+  }
+  for (auto* wall : still->GetComponentsInChildren<MainWallController>(true)) {
+    wall->SetEnabled(false);
+  }
+  holder.SetActive(true);
+  MakeStill(*still);
+  retryStill_ = &holder;
+}
+
+void StageManager::DropRetryStill() {
+  if (kx::GameObject* still = retryStill_.get()) scene().Destroy(*still);
+  retryStill_.reset();
+}
+
 void StageManager::Instant() {
   retryPending_ = false;
+  DropRetryStill();
   CloneAndRecolourCurrentStage();
   // Paused while the screen was dark: the new stage starts frozen (its elements freeze
   // themselves when made in a pause; the ball is told).
@@ -206,6 +237,7 @@ void StageManager::GameVictory() {
 
 void StageManager::GameExit() {
   retryPending_ = false;
+  DropRetryStill();
   if (UIManager* ui = UIManager::Instance()) ui->CloseUI<GameHudPanel>();
   scene().Destroy(currentStage.get());
   currentStage.reset();

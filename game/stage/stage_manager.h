@@ -86,8 +86,13 @@ class StageManager : public MonoSingleton<StageManager> {
   int LevelsPerUnit() const;
   /// A new instance of the current stage, recoloured for the stored theme.
   void CloneAndRecolourCurrentStage();
+  /// A still of the live stage in its place, kept while a retry darkens the screen.
+  void KeepStillOfCurrentStage();
+  void DropRetryStill();
 
   /// A retry's darkening will make the stage again at its darkest point; leaving the stage or
   /// starting another one cancels that.
   bool retryPending_ = false;
+  /// The stage's last picture, on screen from a retry until its darkest point.
+  kx::Handle<kx::GameObject> retryStill_;
 };

@@ -322,6 +322,11 @@ TEST_F(Stage, ARetryRemakesTheStageAtTheDarkestPointOfTheDarkening) {
   EXPECT_EQ(stages.currentStageStar, 0);
   EXPECT_FALSE(stages.currentStage);
   EXPECT_EQ(game->scene().Find("Level_01"), nullptr);
+  // Its last picture stays as a still, without a body, until the darkest point.
+  kx::GameObject* still = game->scene().Find("RetryStill");
+  ASSERT_NE(still, nullptr);
+  EXPECT_TRUE(still->GetComponentsInChildren<kx::Rigidbody2D>().empty());
+  EXPECT_NE(still->transform().Find("Level_01/Wall"), nullptr);
   std::vector<Message> sent = game->TakeMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].Name, "RefreshHudStars");
@@ -340,6 +345,7 @@ TEST_F(Stage, ARetryRemakesTheStageAtTheDarkestPointOfTheDarkening) {
     if (!brightAt && madeAt && game->brightness() == 1.0f) brightAt = step;
   }
   EXPECT_EQ(madeAt, 16u);
+  EXPECT_EQ(game->scene().Find("RetryStill"), nullptr);
   EXPECT_NEAR(darkest, 0.2f, 1e-4);
   EXPECT_EQ(brightAt, 32u);
   EXPECT_FALSE(game->camera().IsOn);
