@@ -106,6 +106,8 @@ TEST_F(SpinPanelTest, TheWheelStopsInsideTheDrawnSegmentAndPaysItsPrize) {
     balance += prize;
     EXPECT_EQ(data().userCoins, balance);
     EXPECT_EQ(spin.flyItems.size(), static_cast<std::size_t>(prize / 10));
+    ASSERT_TRUE(spin.prizeText && spin.prizeText->activeSelf());
+    EXPECT_EQ(Text(spin, "Prize"), "+" + std::to_string(prize));
     EXPECT_TRUE(spin.SpinAgainButton->gameObject().activeSelf());
     EXPECT_FALSE(spin.SpinButton->gameObject().activeSelf());
     EXPECT_TRUE(spin.Skip->interactable);

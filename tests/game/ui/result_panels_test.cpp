@@ -91,6 +91,12 @@ TEST_P(VictoryWayOn, FollowsTheChapterRules) {
   VictoryPanel& panel = Victory(c.stage);
   EXPECT_EQ(Shown(panel.nextButton.get()), c.next);
   EXPECT_EQ(Shown(panel.levelListButton.get()), !c.next);
+  // The chapter screen in place of the next stage says why, unless the game is over.
+  const bool locked = !c.next && c.stage < 40;
+  EXPECT_EQ(Shown(panel.chapterLockedText), locked);
+  if (locked) {
+    EXPECT_EQ(panel.chapterLockedText->text, "Collect 18 stars in all to open the next chapter");
+  }
   EXPECT_EQ(panel.StarText->text, std::to_string(c.stage * c.starsEach) + "/120");
 }
 

@@ -86,6 +86,18 @@ TEST_F(SettingPanelTest, MusicPausesAndResumesWhereItStopped) {
   EXPECT_EQ(panel->MusicStatusonoff->text, "ON");
 }
 
+// Neither has a store page or an address to open here: each says thank you.
+TEST_F(SettingPanelTest, RateUsAndContactUsSayThankYou) {
+  Open();
+  for (const char* button : {"Rate", "Link"}) {
+    ASSERT_FALSE(panel->thanksNotice->activeSelf());
+    ClickThrough(Path(button));
+    ASSERT_TRUE(panel->thanksNotice->activeSelf()) << button;
+    EXPECT_EQ(panel->thanksNotice->GetComponent<kx::Label>()->text, "Thank you for playing!");
+    game->Seconds(2);
+  }
+}
+
 TEST_F(SettingPanelTest, WithTheSoundOffPressesAreSilent) {
   Open();
   ClickThrough(Path("Sound/Switch"));
