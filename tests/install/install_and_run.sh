@@ -28,11 +28,22 @@ for program in "$prefix"/games/*; do
   name=$(basename "$program")
   [ -e "$prefix/share/man/man6/$name.6.gz" ] || fail "$name has no man page"
 done
-zcat "$prefix/share/doc/korvalix/changelog.gz" | head -1 | grep -q "^korvalix ($version) " ||
-  fail "the changelog does not begin with $version"
+read -r entry < <(zcat "$prefix/share/doc/korvalix/changelog.gz")
+[[ $entry == "korvalix ($version) "* ]] || fail "the changelog begins with $entry"
 metainfo=$prefix/share/metainfo/com.korvalix.korvalix.metainfo.xml
 grep -q "<release version=\"$version\"" "$metainfo" ||
   fail "the AppStream metadata has no release $version"
+# Each screenshot it names is one of packaging/screenshots/, at the size it says, published
+# with this release.
+shots=$(grep -o '<image type="source" width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo")
+[ -n "$shots" ] || fail "the AppStream metadata shows no screenshot"
+while read -r w h url; do
+  [[ $url == */releases/$version/screenshots/* ]] || fail "$url is not of release $version"
+  shot=$src/packaging/screenshots/${url##*/}
+  [ -e "$shot" ] || fail "no $shot for $url"
+  [ "$(od -An -tu4 --endian=big -j16 -N8 "$shot" | xargs)" = "$w $h" ] ||
+    fail "$shot is not ${w}x${h}"
+done < <(sed -E 's/.*width="([0-9]+)" height="([0-9]+)">(.*)/\1 \2 \3/' <<<"$shots")
 diff -r "$src/content" "$prefix/share/korvalix" >/dev/null || fail "installed content differs"
 for size in 16 24 32 48 64 128 256 512; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/korvalix.png
@@ -41,6 +52,11 @@ for size in 16 24 32 48 64 128 256 512; do
   read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$icon")
   [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
 done
+# The package's checks below cover this too, but need dpkg-dev to build it.
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate-tree --no-net "$tmp" >/dev/null ||
+    fail "invalid AppStream metadata: $(appstreamcli validate-tree --no-net "$tmp")"
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/korvalix.desktop" || fail "bad desktop entry"
 else
