@@ -17,8 +17,9 @@ fail() {
 
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 prefix=$tmp/usr
-for f in games/korvalix games/korvalix-levelcheck games/korvalix-report share/korvalix/Scene/Main.json \
-  share/korvalix-levelcheck/solutions/Level_01.json share/applications/korvalix.desktop \
+for f in games/korvalix games/korvalix-levelcheck games/korvalix-report \
+  share/korvalix/Scene/Main.json share/korvalix-levelcheck/solutions/Level_01.json \
+  share/applications/korvalix.desktop \
   share/metainfo/com.korvalix.korvalix.metainfo.xml share/doc/korvalix/copyright \
   share/doc/korvalix/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
@@ -54,8 +55,7 @@ for size in 16 24 32 48 64 128 256 512; do
 done
 # The package's checks below cover this too, but need dpkg-dev to build it.
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate-tree --no-net "$tmp" >/dev/null ||
-    fail "invalid AppStream metadata: $(appstreamcli validate-tree --no-net "$tmp")"
+  report=$(appstreamcli validate-tree --no-net "$tmp") || fail "invalid AppStream metadata: $report"
 fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/korvalix.desktop" || fail "bad desktop entry"
@@ -124,7 +124,9 @@ for option in $options; do
 done
 # The tools' man pages name every option their command lines take.
 for tool in levelcheck report; do
-  for option in $(grep -o 'arg == "--[a-z-]*"' "$src/tools/$tool/main.cpp" | grep -o -- '--[a-z-]*'); do
+  tool_options=$(grep -o 'arg == "--[a-z-]*"' "$src/tools/$tool/main.cpp" | grep -o -- '--[a-z-]*')
+  [ -n "$tool_options" ] || fail "found no options in tools/$tool/main.cpp"
+  for option in $tool_options; do
     grep -qF -- "${option//-/\\-}" "$src/packaging/korvalix-$tool.6" ||
       fail "the man page of korvalix-$tool lacks $option"
   done
