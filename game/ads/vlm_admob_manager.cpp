@@ -140,11 +140,9 @@ AdRequest VLMAdmobManager::BuildRequest() const {
 }
 
 void VLMAdmobManager::Send(const char* name, const std::string* adapter) {
-  MsgManager* bus = MsgManager::Instance();
-  if (!bus) return;
   Message m(name);
   if (adapter) m.AddArg(OFFER_SOURCE, GetOfferSource(*adapter));
-  bus->SendMessage(m);
+  MsgManager::Send(m);
 }
 
 std::string VLMAdmobManager::RewardedAdapter() const {

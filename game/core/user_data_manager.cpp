@@ -30,7 +30,7 @@ bool Contains(const std::vector<int>& list, int id) {
 void SendCoins(int balance) {
   Message message("RefreshUserCoins");
   message.AddArg("coin", balance);
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
+  MsgManager::Send(message);
 }
 
 }  // namespace

@@ -80,11 +80,9 @@ void Show(const kx::Handle<kx::Label>& label, bool shown) {
 void OpenStore() { UIManager::Instance()->OpenUI<StorePanel>(); }
 
 void SendUseFlag(const char* message, int id) {
-  MsgManager* bus = MsgManager::Instance();
-  if (!bus) return;
   Message msg(message);
   msg.AddArg("id", id);
-  bus->SendMessage(msg);
+  MsgManager::Send(msg);
 }
 
 }  // namespace

@@ -165,10 +165,7 @@ void SpinPanel::OnClickSkip() {
   PlayButtonClick();  // also when the lock drops the click
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
-  if (MsgManager* bus = MsgManager::Instance()) {
-    Message msg("VictoryShowFireworks");
-    bus->SendMessage(msg);
-  }
+  MsgManager::Send("VictoryShowFireworks");
   ui->Close<SpinPanel>();
   RestartVictoryEffect();
 }

@@ -11,8 +11,6 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 
-using result_panels::Send;
-
 namespace {
 
 bool InterstitialReady() {
@@ -29,13 +27,13 @@ void CollectStarPanel::OnFirstTick() {
   const bool video = result_panels::VideoReady();
   bool interstitial = false;
   if (video) {
-    Send("RewardVedioIsReadyToShow");
+    MsgManager::Send("RewardVedioIsReadyToShow");
   } else {
-    Send("InterstitaiWillShow");
+    MsgManager::Send("InterstitaiWillShow");
     interstitial = InterstitialReady();
-    if (interstitial) Send("InterstitiaIsReadyToShow");
+    if (interstitial) MsgManager::Send("InterstitiaIsReadyToShow");
   }
-  if (!video && !interstitial) Send("RewardVedioNotOK");
+  if (!video && !interstitial) MsgManager::Send("RewardVedioNotOK");
 }
 
 void CollectStarPanel::RefreshPanel() {
@@ -61,7 +59,7 @@ void CollectStarPanel::OnClickAds() {
   if (result_panels::VideoReady() && !isVedioAdRewared) {
     result_panels::ShowVideo();
   } else if (InterstitialReady()) {
-    Send("ClickInterstitial");
+    MsgManager::Send("ClickInterstitial");
     VLMAdmobManager* ads = VLMAdmobManager::Instance();
     ads->ShowInterstitialAd();
     ads->RequestInterstitialAdAgain();

@@ -104,10 +104,7 @@ void UIManager::SetBanner(EMatchType type, kx::Transform* banner) {
 void UIManager::ChangeThemeId(int newId) {
   if (IsOpened<GameHudPanel>()) return;
   themeId = newId;
-  if (MsgManager* bus = MsgManager::Instance()) {
-    Message msg("RefreshThemeBackGround");
-    bus->SendMessage(msg);
-  }
+  MsgManager::Send("RefreshThemeBackGround");
   if (CameraController* camera = CameraController::Instance()) {
     kx::Handle<UIManager> self = this;
     camera->PlayCameraBrightness(0.8f, 0.2f, [self] {

@@ -42,8 +42,7 @@ void VictoryPanel::OnFirstTick() {
   DrawOffer();
   SetBusHandlers(true);
   if (data) data->rewardVedioScene = 2;
-  result_panels::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow"
-                                                  : "RewardVedioNotOK");
+  MsgManager::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow" : "RewardVedioNotOK");
 }
 
 void VictoryPanel::DrawOffer() {
