@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/pointer_feed.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "game/core/game_session.h"
 #include "game/core/msg_manager.h"
 

@@ -1,7 +1,7 @@
 // The automation driver over a booted game: every command, its errors (which change
 // nothing), overloads chosen by JSON types, and the real binary on pipes.
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

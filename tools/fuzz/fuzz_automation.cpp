@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/audio/audio_commands.h"
 #include "engine/base/log.h"

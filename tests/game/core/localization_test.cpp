@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
