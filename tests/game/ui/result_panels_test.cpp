@@ -257,7 +257,24 @@ TEST_F(ResultPanels, AWatchedRewardIsPaidThoughItsPanelClosedMeanwhile) {
   game->Frames(1);
   CloseAd(true);
   game->Seconds(0.5);
-  EXPECT_TRUE(game->ui().IsOpened<SpinPanel>());
+  ASSERT_TRUE(game->ui().IsOpened<SpinPanel>());
+
+  // The lucky spin's further spin: it turns on a lucky spin opened again.
+  SpinPanel* spin = game->ui().FindUI<SpinPanel>();
+  spin->OnClickSpin();
+  game->Seconds(5);
+  const int before = game->data().userCoins;
+  spin->OnClickSpinAgain();
+  game->Frames(2);
+  ASSERT_TRUE(sdk().showing());
+  game->ui().Close<SpinPanel>();
+  game->Frames(1);
+  CloseAd(true);
+  SpinPanel* again = game->ui().FindUI<SpinPanel>();
+  ASSERT_NE(again, nullptr);
+  game->Seconds(5);
+  EXPECT_GT(again->totalRound, 3);
+  EXPECT_GT(game->data().userCoins, before);
 }
 
 TEST_F(ResultPanels, TheStarPanelFallsBackOnTheInterstitial) {
