@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/signal.h"
 #include "game/core/message.h"
 #include "game/core/mono_singleton.h"
 
@@ -70,9 +71,10 @@ class UIManager : public MonoSingleton<UIManager> {
   /// Switches the interface to theme `newId` behind the dark-and-bright transition; nothing
   /// while the in-stage HUD is open.
   void ChangeThemeId(int newId);
-  /// At the darkest point of the switch: an open skin shop comes back in the new theme, on
-  /// its Theme category.
+  /// At the darkest point of the switch: the panels drawn in the old theme hear
+  /// `onThemeChanged` and come back in the new one (the skin shop on its Theme category).
   void ChangeUI();
+  kx::Signal<> onThemeChanged;
 
   /// The reward of an ad that was still showing when the panel that offered it closed: the
   /// player earned it by watching, so it is paid when the ad ends as that panel would have

@@ -12,7 +12,7 @@
 #include "engine/app/engine_commands.h"
 #include "engine/base/log.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/automation_commands.h"
+#include "game/boot/automation_commands.h"
 #include "game/stage/stage_manager.h"
 #include "tests/game/support/korvalix_process.h"
 #include "tests/game/support/test_game.h"

@@ -12,7 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/input/input_commands.h"
 #include "engine/resources/json_fields.h"
-#include "game/core/automation_commands.h"
+#include "game/boot/automation_commands.h"
 #include "tools/fuzz/fuzz_support.h"
 
 namespace {
