@@ -45,7 +45,9 @@ class StageManager : public MonoSingleton<StageManager> {
   void GameExit();
   void ChangeStageStatus(StageStatus status);
   void AddStar();
-  void SetStage(int stage) { currentStageNum = stage; }
+  void SetStage(int stage) {
+    if (CheckStage(stage, "SetStage")) currentStageNum = stage;
+  }
   kx::Coroutine DelayRefreshHud();
 
   void RefreshTrySkinStatus();
@@ -56,6 +58,9 @@ class StageManager : public MonoSingleton<StageManager> {
   static std::string StagePath(int stageNum, int levelsPerUnit);
   /// The chapter of stage n: the ceiling of n / levelsPerUnit.
   static int ChapterOf(int stageNum, int levelsPerUnit);
+  /// True for a stage of the content (1 to `mainConfig.maxLevel`); otherwise logs an error
+  /// naming the operation `op` and the stages there are.
+  bool CheckStage(long long stageNum, const char* op) const;
 
   MainConfig mainConfig;
   TrailingConfig trailingConfig;
