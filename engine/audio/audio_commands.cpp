@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/audio/recording_audio_backend.h"
 
 namespace kx {
