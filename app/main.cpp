@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,6 +25,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_commands.h"
 #include "engine/storage/data_dir.h"
+#include "engine/storage/data_dir_lock.h"
 #include "engine/ui/ui_commands.h"
 #include "game/boot/automation_commands.h"
 #include "game/boot/game_session.h"
@@ -45,6 +47,8 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool stats = false;
+  // As given; `Prepare` turns them into the boot's folders and settings.
+  std::string dataDir, settingsFile, contentDir, language;
 };
 
 // Every option, once: the man page and the README say the same (a test compares them).
@@ -100,7 +104,6 @@ std::filesystem::path FindContent() {
 }
 
 bool Parse(int argc, char** argv, CommandLine& cl) {
-  std::string dataDir, settingsFile, contentDir, language;
   cl.boot.headless = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -114,15 +117,15 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     } else if (arg == "--automation")
       cl.automation = true;
     else if (arg == "--data-dir")
-      dataDir = value();
+      cl.dataDir = value();
     else if (arg == "--content")
-      contentDir = value();
+      cl.contentDir = value();
     else if (arg == "--settings")
-      settingsFile = value();
+      cl.settingsFile = value();
     else if (arg == "--log-file")
       cl.logFile = std::string(value());
     else if (arg == "--language")
-      language = value();
+      cl.language = value();
     else if (arg == "--help")
       cl.help = true;
     else if (arg == "--version")
@@ -145,7 +148,11 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
       return false;
     }
   }
-  if (cl.help || cl.version) return true;
+  return true;
+}
+
+// The log file, the folders and the settings, once the save is known to be this run's alone.
+void Prepare(CommandLine& cl) {
   if (cl.logFile.empty() && !cl.boot.headless) {
     // Headless runs come by the dozen from tests and tools: they would overwrite each other.
     if (const std::filesystem::path state = kx::DefaultStateDir(); !state.empty()) {
@@ -154,8 +161,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
   }
   if (!cl.logFile.empty()) kx::log::OpenFile(cl.logFile);
   kx::log::Info(std::string("korvalix ") + KX_VERSION + " (" + KX_COMMIT + ")");
-  cl.boot.contentDir = contentDir.empty() ? FindContent() : std::filesystem::path(contentDir);
-  cl.boot.dataDir = kx::DefaultDataDir(dataDir);
+  cl.boot.contentDir = cl.contentDir.empty() ? FindContent() : std::filesystem::path(cl.contentDir);
+  std::string settingsFile = cl.settingsFile;
   if (settingsFile.empty()) {
     // Most players never write one: a missing default file is no news.
     const std::filesystem::path config = kx::DefaultConfigDir();
@@ -166,10 +173,9 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
   }
   if (!settingsFile.empty()) cl.boot.settings.LoadFile(settingsFile);
   // The command line wins over the settings file.
-  if (!language.empty()) cl.boot.settings.Set("language", language);
+  if (!cl.language.empty()) cl.boot.settings.Set("language", cl.language);
   kx::log::Info("content " + cl.boot.contentDir.string() + ", data " + cl.boot.dataDir.string() +
                 ", settings " + (settingsFile.empty() ? std::string("none") : settingsFile));
-  return true;
 }
 
 // {"cmd":"screenshot","path":"FILE.png"}: the current frame, drawn off screen.
@@ -207,7 +213,11 @@ int Finish(int status, kx::FrameStats* stats) {
 // The boot up to the first frame: the scene, the stage asked for, the frame statistics.
 bool Boot(GameSession& session, const CommandLine& cl, kx::FrameStats*& stats) {
   if (!session.Boot()) return false;
-  if (cl.stage > 0) session.StartStageDirectly(cl.stage);
+  if (cl.stage > 0 && !session.StartStageDirectly(cl.stage)) {
+    std::fprintf(stderr, "korvalix: --stage %d: no such stage (the log says which there are)\n",
+                 cl.stage);
+    return false;
+  }
   // The last system, so that its hooks bracket everyone else's part of the frame.
   if (cl.stats || cl.automation) stats = &session.scene().AddSystem<kx::FrameStats>();
   return true;
@@ -283,6 +293,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvalix: --automation needs --headless\n");
     return 2;
   }
+  // Before anything is written, the log file included: a second copy on the same save would
+  // overwrite the first one's progress with its own.
+  cl.boot.dataDir = kx::DefaultDataDir(cl.dataDir);
+  std::string inUse;
+  const std::optional<kx::DataDirLock> lock = kx::DataDirLock::Acquire(cl.boot.dataDir, inUse);
+  if (!lock) {
+    kx::log::Error(inUse);
+    if (!cl.boot.headless) kx::GameWindow::ShowError(inUse);
+    return 1;
+  }
+  Prepare(cl);
   if (!cl.boot.headless) return RunWindow(cl);
   GameSession session(cl.boot);
   kx::FrameStats* stats = nullptr;

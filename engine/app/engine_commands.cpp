@@ -1,5 +1,7 @@
 #include "engine/app/engine_commands.h"
 
+#include <malloc.h>
+
 #include <charconv>
 
 #include "engine/automation/automation.h"
@@ -49,6 +51,29 @@ std::vector<std::string> SplitPath(std::string_view path) {
 
 json StoreValueToJson(const StoreValue& v) {
   return std::visit([](const auto& x) { return json(x); }, v);
+}
+
+// Bytes the heap holds for the program: under a sanitizer its allocator's own count (its
+// runtime defines the function), else the C library's. Exact to the byte, unlike the resident
+// size, so a soak can see a leak of a few hundred bytes per round.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+std::size_t HeapBytes() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#else
+  return 0;  // not counted here (the web build)
+#endif
+}
+
+std::string NewestError() {
+  const std::deque<LogLine>& lines = log::Lines();
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->level == LogLevel::Error) return it->text;
+  }
+  return "the operation was refused";  // its line has been cleared since
 }
 
 }  // namespace
@@ -114,9 +139,17 @@ void AddEngineCommands(Automation& automation, Scene& scene, KeyValueStore* stor
     Component* service = FindService(scene, std::string_view(path).substr(0, dot));
     if (!service) return AutomationError("no live service \"" + path.substr(0, dot) + "\"");
     std::string error;
+    const std::size_t errorsBefore = log::ErrorCount();
     std::optional<json> result =
         Invoke(*service, std::string_view(path).substr(dot + 1), args, error);
     if (!result) return AutomationError(error);
+    // An operation that refuses (a write the store did not take, a stage there is not) says so
+    // in an error line and returns as usual: the answer must not call that done.
+    if (log::ErrorCount() != errorsBefore) {
+      json answer = AutomationError(NewestError());
+      if (!result->is_null()) answer["value"] = std::move(*result);
+      return answer;
+    }
     return json{{"ok", true}, {"value", std::move(*result)}};
   });
 
@@ -161,6 +194,10 @@ void AddEngineCommands(Automation& automation, Scene& scene, KeyValueStore* stor
                   {"position", {p.x, p.y, p.z}},
                   {"rotation", t.rotation()},
                   {"scale", {t.localScale.x, t.localScale.y, t.localScale.z}}}}};
+  });
+
+  automation.AddCommand("memory", [](const json&) {
+    return AutomationOk({{"heapBytes", HeapBytes()}});
   });
 
   automation.AddCommand("quit", [&automation, store](const json&) {

@@ -1,5 +1,5 @@
 #pragma once
-// The automation commands every run has: tick, get, call, store, log, find, quit.
+// The automation commands every run has: tick, get, call, store, log, find, memory, quit.
 
 namespace kx {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -20,8 +21,6 @@ double Now() {
 // Taken while the program is loaded, before main: the start of the process, near enough.
 const double kProcessStart = Now();
 
-std::vector<double> Widen(const std::vector<float>& v) { return {v.begin(), v.end()}; }
-
 }  // namespace
 
 double Percentile(std::vector<double> samples, double p) {
@@ -31,6 +30,32 @@ double Percentile(std::vector<double> samples, double p) {
   std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank),
                    samples.end());
   return samples[rank];
+}
+
+std::size_t DurationHistogram::BucketOf(double ms) {
+  if (!(ms >= kLowestMs)) return 0;  // NaN too
+  const double k = std::floor(std::log(ms / kLowestMs) / std::log(kGrowth));
+  return 1 + static_cast<std::size_t>(std::min(k, static_cast<double>(kBuckets - 2)));
+}
+
+void DurationHistogram::Add(double ms) {
+  if (!(ms >= 0)) ms = 0;
+  ++counts_[BucketOf(ms)];
+  min_ = count_ == 0 ? ms : std::min(min_, ms);
+  max_ = count_ == 0 ? ms : std::max(max_, ms);
+  ++count_;
+}
+
+double DurationHistogram::Percentile(double p) const {
+  if (count_ == 0) return 0;
+  const auto rank =
+      static_cast<std::size_t>(std::clamp(p, 0.0, 1.0) * static_cast<double>(count_ - 1));
+  std::size_t seen = 0, bucket = 0;
+  while (seen + counts_[bucket] <= rank) seen += counts_[bucket++];
+  // The bucket's middle on the log scale, never outside what was seen.
+  const double middle =
+      bucket == 0 ? 0.0 : kLowestMs * std::pow(kGrowth, static_cast<double>(bucket - 1) + 0.5);
+  return std::clamp(middle, min_, max_);
 }
 
 void FrameStats::BeginFrame(float /*dt*/) {
@@ -56,9 +81,9 @@ void FrameStats::Finish() {
 
 void FrameStats::Close(double now) {
   const double total = now - frameStart_;
-  simulationMs_.push_back(static_cast<float>(simulated_ * 1e3));
-  drawingMs_.push_back(static_cast<float>(drawing_ * 1e3));
-  waitingMs_.push_back(static_cast<float>(std::max(0.0, total - simulated_ - drawing_) * 1e3));
+  simulationMs_.Add(simulated_ * 1e3);
+  drawingMs_.Add(drawing_ * 1e3);
+  waitingMs_.Add(std::max(0.0, total - simulated_ - drawing_) * 1e3);
 }
 
 std::string FrameStats::Report() const {
@@ -80,10 +105,9 @@ std::string FrameStats::Report() const {
 }
 
 nlohmann::json FrameStats::ToJson() const {
-  auto split = [](const std::vector<float>& ms) {
-    const std::vector<double> v = Widen(ms);
+  auto split = [](const DurationHistogram& ms) {
     return nlohmann::json{
-        {"p50", Percentile(v, 0.50)}, {"p95", Percentile(v, 0.95)}, {"p99", Percentile(v, 0.99)}};
+        {"p50", ms.Percentile(0.50)}, {"p95", ms.Percentile(0.95)}, {"p99", ms.Percentile(0.99)}};
   };
   return {{"frames", frames()},
           {"simulation", split(simulationMs_)},

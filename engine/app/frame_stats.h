@@ -5,6 +5,7 @@
 // frame starts: vsync, or a driver that has not sent its next command). Added as the last
 // scene system, so its hooks bracket the others'.
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -17,6 +18,27 @@ class Automation;
 
 /// The value below which a share `p` (0 to 1) of the samples lie (nearest rank); 0 for none.
 double Percentile(std::vector<double> samples, double p);
+
+/// Durations in milliseconds counted in fixed buckets, 1 % wide on a log scale from 1 µs to
+/// 100 s, so a run of any length keeps the same few kilobytes. Percentiles come back within
+/// 1 % of the sample's own value, and exactly when all samples are equal.
+class DurationHistogram {
+ public:
+  void Add(double ms);
+  std::size_t count() const { return count_; }
+  /// As `Percentile` over the samples added, to the buckets' precision; 0 for none.
+  double Percentile(double p) const;
+
+ private:
+  static std::size_t BucketOf(double ms);
+  static constexpr double kLowestMs = 1e-3;
+  static constexpr double kGrowth = 1.01;
+  static constexpr std::size_t kBuckets = 1 + 1852;  // under 1 µs, then 1 µs · 1.01^k to 100 s
+
+  std::vector<std::uint64_t> counts_ = std::vector<std::uint64_t>(kBuckets);
+  std::size_t count_ = 0;
+  double min_ = 0, max_ = 0;
+};
 
 class FrameStats : public SceneSystem {
  public:
@@ -32,7 +54,7 @@ class FrameStats : public SceneSystem {
   void Finish();
 
   /// Frames measured so far (the one still running is not counted).
-  std::size_t frames() const { return simulationMs_.size(); }
+  std::size_t frames() const { return simulationMs_.count(); }
   /// P50, P95 and P99 of each part in milliseconds, one line each, and when the first frame
   /// was drawn.
   std::string Report() const;
@@ -43,8 +65,7 @@ class FrameStats : public SceneSystem {
  private:
   void Close(double now);
 
-  // Milliseconds per frame; floats keep an hour at 144 Hz within a few megabytes.
-  std::vector<float> simulationMs_, drawingMs_, waitingMs_;
+  DurationHistogram simulationMs_, drawingMs_, waitingMs_;
   bool running_ = false;
   double frameStart_ = 0;  // seconds on the steady clock
   double simulated_ = 0;   // seconds of the running frame's simulation

@@ -41,6 +41,10 @@ bool GameWindow::StartVideo(std::string& error) {
   return video_;
 }
 
+void GameWindow::ShowError(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvalix", text.c_str(), nullptr);
+}
+
 bool GameWindow::Open(int width, int height, std::string& error, std::string& warning) {
   window_ = SDL_CreateWindow("Korvalix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -50,6 +50,9 @@ class GameWindow {
   /// thread (SDL must not start two subsystems at once). False with `error` set when there is
   /// no display.
   bool StartVideo(std::string& error);
+  /// Tells the player why the game cannot start, in a window of its own that waits for OK
+  /// (nothing when there is no display).
+  static void ShowError(const std::string& text);
   /// Opens the window and its renderer, after StartVideo. False with `error` set; `warning`
   /// tells of a fallback to drawing in software.
   bool Open(int width, int height, std::string& error, std::string& warning);

@@ -32,6 +32,14 @@ std::string ToString(const AudioEvent& e) {
   return "?";
 }
 
+void RecordingAudioBackend::Record(AudioEvent event) {
+  events_.push_back(std::move(event));
+  if (events_.size() > kKeptEvents) {
+    events_.pop_front();
+    ++dropped_;
+  }
+}
+
 std::vector<std::string> RecordingAudioBackend::Lines() const {
   std::vector<std::string> out;
   out.reserve(events_.size());
@@ -40,38 +48,36 @@ std::vector<std::string> RecordingAudioBackend::Lines() const {
 }
 
 void RecordingAudioBackend::PlayMusic(const AudioClip& clip, bool loop, float volume) {
-  events_.push_back({AudioEvent::Kind::PlayMusic, clip.path(), volume, loop});
+  Record({AudioEvent::Kind::PlayMusic, clip.path(), volume, loop});
   musicStarted_ = true;
   musicPaused_ = false;
 }
 
 void RecordingAudioBackend::PauseMusic() {
-  events_.push_back({AudioEvent::Kind::PauseMusic, {}, 0, false});
+  Record({AudioEvent::Kind::PauseMusic, {}, 0, false});
   musicPaused_ = true;
 }
 
 void RecordingAudioBackend::ResumeMusic() {
-  events_.push_back({AudioEvent::Kind::ResumeMusic, {}, 0, false});
+  Record({AudioEvent::Kind::ResumeMusic, {}, 0, false});
   musicPaused_ = false;
 }
 
 void RecordingAudioBackend::StopMusic() {
-  events_.push_back({AudioEvent::Kind::StopMusic, {}, 0, false});
+  Record({AudioEvent::Kind::StopMusic, {}, 0, false});
   musicStarted_ = false;
   musicPaused_ = false;
 }
 
 void RecordingAudioBackend::SetMusicVolume(float volume) {
-  events_.push_back({AudioEvent::Kind::MusicVolume, {}, volume, false});
+  Record({AudioEvent::Kind::MusicVolume, {}, volume, false});
 }
 
 void RecordingAudioBackend::PlayEffect(const AudioClip& clip, float volume) {
-  events_.push_back({AudioEvent::Kind::PlayEffect, clip.path(), volume, false});
+  Record({AudioEvent::Kind::PlayEffect, clip.path(), volume, false});
 }
 
-void RecordingAudioBackend::StopEffects() {
-  events_.push_back({AudioEvent::Kind::StopEffects, {}, 0, false});
-}
+void RecordingAudioBackend::StopEffects() { Record({AudioEvent::Kind::StopEffects, {}, 0, false}); }
 
 std::shared_ptr<AudioClip> RecordingAudioBackend::MakeClip(std::string path,
                                                            std::filesystem::path file,

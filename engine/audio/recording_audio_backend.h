@@ -1,8 +1,9 @@
 #pragma once
-// The backend of headless runs and tests: it plays nothing and keeps every call, in order,
+// The backend of headless runs and tests: it plays nothing and keeps the newest calls, in order,
 // so a test can assert exactly what was heard: which track started, when it paused, which
 // effects sounded at which volume.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,20 @@ std::string ToString(const AudioEvent& event);
 
 class RecordingAudioBackend final : public AudioBackend {
  public:
-  const std::vector<AudioEvent>& events() const { return events_; }
+  /// Only the newest events are kept, as the log keeps its newest lines: a headless run that
+  /// nobody listens to (a soak, the driver) must not grow for ever.
+  static constexpr std::size_t kKeptEvents = 1000;
+
+  /// The newest events, oldest first.
+  const std::deque<AudioEvent>& events() const { return events_; }
+  /// Events recorded so far, the ones no longer kept included.
+  std::size_t recorded() const { return dropped_ + events_.size(); }
   /// The events as `ToString` lines.
   std::vector<std::string> Lines() const;
-  void ClearEvents() { events_.clear(); }
+  void ClearEvents() {
+    events_.clear();
+    dropped_ = 0;
+  }
 
   std::string_view name() const override { return "recording"; }
   bool silent() const override { return true; }
@@ -59,7 +70,10 @@ class RecordingAudioBackend final : public AudioBackend {
                                       const AudioFileInfo& info) override;
 
  private:
-  std::vector<AudioEvent> events_;
+  void Record(AudioEvent event);
+
+  std::deque<AudioEvent> events_;
+  std::size_t dropped_ = 0;
   bool musicStarted_ = false;
   bool musicPaused_ = false;
 };

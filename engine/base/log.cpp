@@ -9,6 +9,7 @@ struct State {
   std::deque<LogLine> lines;
   std::size_t unread = 0;   // the newest `unread` kept lines have not been taken
   std::size_t dropped = 0;  // unread lines dropped since the last take
+  std::size_t errors = 0;   // error lines ever written
   bool echo = true;
   void (*sink)(LogLevel, std::string_view) = nullptr;
 };
@@ -22,6 +23,7 @@ void Write(LogLevel level, std::string_view text) {
   State& s = state();
   s.lines.push_back({level, std::string(text)});
   ++s.unread;
+  if (level == LogLevel::Error) ++s.errors;
   if (s.lines.size() > kKeptLines) {
     s.lines.pop_front();
     if (s.unread > s.lines.size()) {
@@ -53,6 +55,8 @@ std::vector<LogLine> TakeNew(std::size_t* dropped) {
   s.dropped = 0;
   return out;
 }
+
+std::size_t ErrorCount() { return state().errors; }
 
 bool Contains(std::string_view fragment) {
   for (const LogLine& line : state().lines) {

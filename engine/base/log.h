@@ -33,6 +33,9 @@ const std::deque<LogLine>& Lines();
 /// Lines written since the previous call of `TakeNew`; the automation driver's cursor.
 /// `dropped`, when given, gets how many unread lines were dropped before this call.
 std::vector<LogLine> TakeNew(std::size_t* dropped = nullptr);
+/// Error lines written since start-up (`Clear` does not reset it): a caller compares two
+/// counts to learn whether something it asked for was refused.
+std::size_t ErrorCount();
 /// True when some kept line contains `fragment`; for tests.
 bool Contains(std::string_view fragment);
 /// Forgets every kept line; tests start from an empty log.

@@ -1,5 +1,6 @@
 #include "engine/resources/json_fields.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +111,23 @@ void JsonReader::Value(std::string_view name, int& v) {
     out = j.get<int>();
     return true;
   });
+}
+
+void JsonReader::RangedValue(std::string_view name, int& v, IntRange range) {
+  int read = v;
+  const bool failedBefore = failed_;
+  failed_ = false;
+  Value(name, read);
+  const bool unreadable = failed_;
+  failed_ = failedBefore || unreadable;
+  if (unreadable || (read >= range.low && read <= range.high)) {
+    if (!unreadable) v = read;
+    return;
+  }
+  v = std::clamp(read, range.low, range.high);
+  Fail(name, std::to_string(read) + " is outside " + std::to_string(range.low) + " to " +
+                 std::to_string(range.high) + ", which the content allows; using " +
+                 std::to_string(v));
 }
 
 namespace {

@@ -32,6 +32,7 @@ class JsonReader final : public FieldVisitor {
 
   void Value(std::string_view name, bool& v) override;
   void Value(std::string_view name, int& v) override;
+  void RangedValue(std::string_view name, int& v, IntRange range) override;
   void Value(std::string_view name, float& v) override;
   void Value(std::string_view name, std::string& v) override;
   void Value(std::string_view name, Vec2& v) override;

@@ -70,12 +70,21 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+/// The values an authored int may take for the content to work (a count that sizes a loop, a
+/// divisor): loading clamps a value outside it, with an error naming the field.
+struct IntRange {
+  int low;
+  int high;
+};
+
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
 
   virtual void Value(std::string_view name, bool& v) = 0;
   virtual void Value(std::string_view name, int& v) = 0;
+  /// Only loading checks the range; every other visitor sees a plain int.
+  virtual void RangedValue(std::string_view name, int& v, IntRange) { Value(name, v); }
   virtual void Value(std::string_view name, float& v) = 0;
   virtual void Value(std::string_view name, std::string& v) = 0;
   virtual void Value(std::string_view name, Vec2& v) = 0;
@@ -91,6 +100,9 @@ class FieldVisitor {
   /// The one entry point components use: routes a field to the overload for its type.
   template <class T>
   void operator()(std::string_view name, T& value);
+  void operator()(std::string_view name, int& value, IntRange range) {
+    RangedValue(name, value, range);
+  }
 
   template <class C, class R, class... A>
   void Op(std::string_view name, C* self, R (C::*fn)(A...));

@@ -42,16 +42,25 @@ constexpr int kBusyMilliseconds = 1000;
 // given), but an explicit kind survives any later change of how values are stored.
 enum Kind { kInt = 1, kFloat = 2, kText = 3 };
 
-// Plain CREATE (no IF NOT EXISTS): a foreign table named kv makes this fail rather than be used.
-constexpr const char* kCreateSchema =
-    "BEGIN;"
+// Our mark in the file's header ("KRVX"): any other SQLite file at our path is not our save,
+// however much it looks like one.
+constexpr int kApplicationId = 0x4B525658;
+
+// SQLite keeps this text verbatim in sqlite_schema, which is how saves made before the mark
+// are told from strangers' files (see `Recognise`). Never change it: old saves carry it.
+constexpr const char* kCreateTable =
     "CREATE TABLE kv("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  kind INTEGER NOT NULL CHECK(kind BETWEEN 1 AND 3),"
     "  value ANY"
-    ") STRICT, WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    ") STRICT, WITHOUT ROWID";
+
+// Plain CREATE (no IF NOT EXISTS): a foreign table named kv makes this fail rather than be used.
+std::string CreateSchemaSql() {
+  return std::string("BEGIN;") + kCreateTable +
+         ";PRAGMA user_version = 1;PRAGMA application_id = " + std::to_string(kApplicationId) +
+         ";COMMIT;";
+}
 
 bool IsDamage(int rc) {
   switch (rc & 0xff) {
@@ -391,18 +400,14 @@ std::optional<Trouble> KeyValueStore::SetUp(bool on_disk) {
   }
   int version = 0;
   if (auto trouble = PragmaInt(db_, "PRAGMA user_version", version)) return trouble;
-  int tables = 0;
-  if (auto trouble = PragmaInt(db_, "SELECT count(*) FROM sqlite_schema", tables)) return trouble;
-  if (version == 0 && tables > 0) {
-    // Another program's database at our path: ours always has a version.
-    return Trouble{true, "it is another program's database"};
-  }
+  if (auto trouble = Recognise(version)) return trouble;
   if (version > kFormatVersion) {
     // Written by a newer build: keep it for that build rather than lose it here.
     return Trouble{false, "its format " + std::to_string(version) + " is newer than this build's " +
                               std::to_string(kFormatVersion)};
   }
-  if (version == 0 && sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (version == 0 &&
+      sqlite3_exec(db_, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     Trouble trouble = FromSqlite(db_, sqlite3_extended_errcode(db_));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return trouble;
@@ -430,6 +435,43 @@ std::optional<Trouble> KeyValueStore::SetUp(bool on_disk) {
     if (auto trouble = PragmaText(db_, "PRAGMA journal_size_limit = 0", text)) return trouble;
   }
   if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return FromSqlite(db_, sqlite3_extended_errcode(db_));
+  }
+  return std::nullopt;
+}
+
+std::optional<Trouble> KeyValueStore::Recognise(int version) {
+  int id = 0;
+  if (auto trouble = PragmaInt(db_, "PRAGMA application_id", id)) return trouble;
+  if (id == kApplicationId) return std::nullopt;
+  if (id != 0)
+    return Trouble{true,
+                   "it is another program's database (application id " + std::to_string(id) + ")"};
+  int objects = 0;
+  if (auto trouble = PragmaInt(db_, "SELECT count(*) FROM sqlite_schema", objects)) return trouble;
+  if (version == 0 && objects == 0) return std::nullopt;  // new: `SetUp` makes our table
+  // Saves made before the mark: format 1 and nothing in the file but our table, created by our
+  // own statement, word for word (SQLite keeps it as written). Another program's table of the
+  // same name and columns would have to match it to the spacing to be taken; anything less is
+  // moved aside, which keeps it whole, rather than written into.
+  int ours = 0;
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(
+      db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv' AND sql = ?1",
+      -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    BindText(stmt, 1, kCreateTable);
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) ours = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
+  if (version != 1 || objects != 1 || ours != 1) {
+    return Trouble{true, "it is another program's database"};
+  }
+  // Ours: it carries the mark from now on.
+  const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
+  if (sqlite3_exec(db_, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     return FromSqlite(db_, sqlite3_extended_errcode(db_));
   }
   return std::nullopt;

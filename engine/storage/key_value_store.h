@@ -92,6 +92,10 @@ class KeyValueStore {
   std::optional<StoreOpenTrouble> OpenMemory();
   std::optional<StoreOpenTrouble> OpenReadOnlyCopy(const std::filesystem::path& file);
   std::optional<StoreOpenTrouble> SetUp(bool on_disk);
+  /// Nothing when the open file is our save (our mark in its header, or a save of format 1
+  /// made before the mark, which gets it now) or new and empty; a trouble marked damaged when
+  /// it is another program's, so that it is moved aside untouched.
+  std::optional<StoreOpenTrouble> Recognise(int version);
   void Close();
   bool Write(std::string_view what, std::string_view key, sqlite3_stmt* stmt);
   /// One attempt at `SetMany`'s transaction; the error text when it did not commit (rolled

@@ -5,6 +5,7 @@
 
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
+#include "engine/resources/json_fields.h"
 #include "engine/scene/scene.h"
 #include "game/sdk/attribution.h"
 
@@ -14,10 +15,11 @@ bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; 
 
 // The field names of a record, for a log line that must not hold its values.
 std::string FieldNames(const std::string& record) {
-  const nlohmann::json parsed = nlohmann::json::parse(record, nullptr, false);
-  if (!parsed.is_object()) return "(not a record)";
+  std::string error;
+  const std::optional<nlohmann::json> parsed = kx::ParseJson(record, error);
+  if (!parsed || !parsed->is_object()) return "(not a record)";
   std::string names;
-  for (const auto& [key, value] : parsed.items()) names += (names.empty() ? "" : ", ") + key;
+  for (const auto& [key, value] : parsed->items()) names += (names.empty() ? "" : ", ") + key;
   return names.empty() ? "(no fields)" : names;
 }
 

@@ -80,10 +80,13 @@ bool GameSession::Boot() {
   return true;
 }
 
-void GameSession::StartStageDirectly(int n) {
+bool GameSession::StartStageDirectly(int n) {
   // The start-up screen (the main menu, or stage 1 with the tutorial) is not opened at all:
   // the menu's delayed opening would cover the stage later.
   if (StartGameManager* start = StartGameManager::Instance()) start->SetEnabled(false);
   RunFrame(0);
-  if (StageManager* stages = StageManager::Instance()) stages->GameStart(n);
+  StageManager* stages = StageManager::Instance();
+  if (!stages || !stages->CheckStage(n, "GameStart")) return false;
+  stages->GameStart(n);
+  return true;
 }

@@ -46,8 +46,8 @@ class GameSession {
   bool Boot();
   void RunFrame(float dt) { scene_->RunFrame(dt); }
   /// For level designers: runs the start-up frame, then plays stage `n` at once, whatever
-  /// the start-up chose.
-  void StartStageDirectly(int n);
+  /// the start-up chose. False, with an error line, when the content has no stage `n`.
+  bool StartStageDirectly(int n);
 
   kx::Scene& scene() { return *scene_; }
   kx::KeyValueStore& store() { return *store_; }

@@ -20,6 +20,9 @@ bool Owned(const std::vector<int>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) && list[index] == 1;
 }
 
+// Skin ids count from 1; checked before the subtraction, which would overflow at INT_MIN.
+bool OwnedSkin(const std::vector<int>& list, int id) { return id >= 1 && Owned(list, id - 1); }
+
 // Sums and balances saturate at the int limits instead of wrapping.
 int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
@@ -64,6 +67,16 @@ int UserDataManager::StoredIntIn(const std::string& key, int low, int high) cons
   return clamped;
 }
 
+int UserDataManager::StoredId(const std::string& key, int last) const {
+  const int stored = StoredInt(key);
+  if (stored >= 0 && stored <= last) return stored;
+  // The nearest end of the range would name a skin or theme that may not be owned; 0, the one
+  // every player has, is what the content allows.
+  kx::log::Warning("player data: stored \"" + key + "\" = " + std::to_string(stored) +
+                   " is not one of 0 to " + std::to_string(last) + "; using 0");
+  return 0;
+}
+
 std::string UserDataManager::StoredText(const std::string& key) const {
   return store_ ? store_->GetString(key) : std::string();
 }
@@ -81,7 +94,8 @@ void UserDataManager::InitData() {
   }
 
   levelPlayStartTime = 0;
-  userCoins = StoredInt(UserDataKey::USER_COIN);
+  // A balance never goes below 0, whatever an older build or an edited file left.
+  userCoins = StoredIntIn(UserDataKey::USER_COIN, 0, INT_MAX);
   mainMaxLevel = StoredIntIn(UserDataKey::MAIN_MAX_LEVEL, 0, maxLevel_);
   mainLevelData.clear();
   mainLevelStars.clear();
@@ -89,9 +103,9 @@ void UserDataManager::InitData() {
   getBallSkinData.clear();
   getButtonSkinData.clear();
   getThemeData.clear();
-  currentTrailing = StoredInt(UserDataKey::CURRENT_TRAILING);
-  currentBallSkin = StoredInt(UserDataKey::CURRENT_BALL_SKIN);
-  currentButtonSkin = StoredInt(UserDataKey::CURRENT_BUTTON_SKIN);
+  currentTrailing = StoredId(UserDataKey::CURRENT_TRAILING, maxTrailing);
+  currentBallSkin = StoredId(UserDataKey::CURRENT_BALL_SKIN, maxBallSkin);
+  currentButtonSkin = StoredId(UserDataKey::CURRENT_BUTTON_SKIN, maxButtonSkin);
   isNotFirstPlay = StoredInt(UserDataKey::IS_NOT_FIRST_PLAY) == 1;
   isNotFirstVictory = StoredInt(UserDataKey::IS_NOT_FIRST_VICTORY) == 1;
   isNotFirstPlay_2 = StoredInt(UserDataKey::IS_NOT_FIRST_PLAY_2) == 1;
@@ -109,7 +123,7 @@ void UserDataManager::InitData() {
   load(getThemeData, UserDataKey::GET_THEME_DATA, 0, themes - 1);
   if (themes == 0) getThemeData.push_back(0);  // theme 0 exists even without a catalogue
   SetGetThemeData(0);
-  themeId = StoredInt(UserDataKey::CURRENT_THEMEID);
+  themeId = StoredId(UserDataKey::CURRENT_THEMEID, std::max(0, themes - 1));
   RebuildTrialsAndCheckCurrent();
 }
 
@@ -279,9 +293,9 @@ void UserDataManager::SetGetThemeData(int id) {
   if (Write(Key(UserDataKey::GET_THEME_DATA, id), 1)) getThemeData[id] = 1;
 }
 
-bool UserDataManager::IsGetTrailing(int id) { return Owned(getTrailingData, id - 1); }
-bool UserDataManager::IsGetBallSkin(int id) { return Owned(getBallSkinData, id - 1); }
-bool UserDataManager::IsGetButtonSkin(int id) { return Owned(getButtonSkinData, id - 1); }
+bool UserDataManager::IsGetTrailing(int id) { return OwnedSkin(getTrailingData, id); }
+bool UserDataManager::IsGetBallSkin(int id) { return OwnedSkin(getBallSkinData, id); }
+bool UserDataManager::IsGetButtonSkin(int id) { return OwnedSkin(getButtonSkinData, id); }
 bool UserDataManager::IsGetTheme(int id) { return Owned(getThemeData, id); }
 
 void UserDataManager::SetCurrentTrailing(int id) {

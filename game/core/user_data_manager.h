@@ -150,6 +150,9 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   int StoredInt(const std::string& key) const;
   /// The stored int clamped to [low, high], with a warning line when it was outside.
   int StoredIntIn(const std::string& key, int low, int high) const;
+  /// The stored skin or theme id when it is one of 0 to `last`; otherwise 0 (the default every
+  /// player owns), with a warning line.
+  int StoredId(const std::string& key, int last) const;
   /// False (with an error line naming `op`) for a stage or a star count the content lacks.
   bool ValidLevel(int level, const char* op) const;
   bool ValidStars(int stars, const char* op) const;

@@ -30,7 +30,9 @@ std::optional<int> CoinsOf(const Message& msg) {
   return std::nullopt;
 }
 
-int CoinRollStep(int diff) { return diff >= 16 || diff <= -16 ? diff / 15 : diff; }
+int CoinRollStep(long long diff) {
+  return static_cast<int>(diff >= 16 || diff <= -16 ? diff / 15 : diff);
+}
 
 void CoinCounter::SetCoins(kx::Component& screen, int& shown, kx::Handle<kx::Label> label,
                            int number) {
@@ -40,7 +42,8 @@ void CoinCounter::SetCoins(kx::Component& screen, int& shown, kx::Handle<kx::Lab
 kx::Coroutine CoinCounter::Roll(int& shown, kx::Handle<kx::Label> label, int number, unsigned run) {
   // `shown` and this counter belong to the screen, and the sequence ends with the screen.
   while (run == run_ && shown != number) {
-    shown += CoinRollStep(number - shown);
+    // A step never passes `number`, so `shown` stays between two ints.
+    shown += CoinRollStep(static_cast<long long>(number) - shown);
     if (kx::Label* l = label.get()) l->text = std::to_string(shown);
     co_await kx::NextFrame{};
   }

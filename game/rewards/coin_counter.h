@@ -14,8 +14,9 @@
 std::optional<int> CoinsOf(const Message& msg);
 
 /// The step the counter takes when `diff` coins away: a fifteenth (truncated) while 16 or more
-/// away, the rest at once within 15, so it runs fast at first and lands exactly.
-int CoinRollStep(int diff);
+/// away, the rest at once within 15, so it runs fast at first and lands exactly. `diff` is
+/// 64-bit: between two int balances it can exceed an int.
+int CoinRollStep(long long diff);
 
 /// One rolling sequence per screen: starting it ends the one still running.
 class CoinCounter {

@@ -1,19 +1,8 @@
 #include "game/sdk/analytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/base/log.h"
-
-void AnalyticsSdk::Append(const nlohmann::json& line) {
-  if (file_.empty()) return;
-  std::ofstream out(file_, std::ios::app);
-  if (!out) {
-    kx::log::Warning("analytics: cannot write " + file_.string());
-    return;
-  }
-  out << line.dump() << '\n';
-}
+void AnalyticsSdk::Append(const nlohmann::json& line) { file_.Append(line); }
 
 void AnalyticsSdk::Start() { Append({{"call", "start"}}); }
 

@@ -7,10 +7,14 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "game/sdk/report_file.h"
+
 class AnalyticsSdk {
  public:
-  /// Appends to `file`; an empty path records nothing (tests that do not look).
-  explicit AnalyticsSdk(std::filesystem::path file) : file_(std::move(file)) {}
+  /// Appends to `file`, capped as `ReportFile` says; an empty path records nothing (tests that
+  /// do not look).
+  explicit AnalyticsSdk(std::filesystem::path file, std::size_t limit = ReportFile::kDefaultLimit)
+      : file_(std::move(file), "analytics", limit) {}
 
   void Start();
   void LevelStarted(const std::string& level);
@@ -22,5 +26,5 @@ class AnalyticsSdk {
 
  private:
   void Append(const nlohmann::json& line);
-  std::filesystem::path file_;
+  ReportFile file_;
 };

@@ -1,22 +1,14 @@
 #include "game/sdk/attribution.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
+#include "engine/resources/json_fields.h"
 #include "engine/scene/invoke.h"
 #include "engine/scene/scene.h"
 
-void AttributionSdk::Append(const nlohmann::json& line) {
-  if (file_.empty()) return;
-  std::ofstream out(file_, std::ios::app);
-  if (!out) {
-    kx::log::Warning("attribution: cannot write " + file_.string());
-    return;
-  }
-  out << line.dump() << '\n';
-}
+void AttributionSdk::Append(const nlohmann::json& line) { file_.Append(line); }
 
 void AttributionSdk::Debug(const std::string& text) {
   if (debug_) kx::log::Info("attribution: " + text);
@@ -52,16 +44,17 @@ void AttributionSdk::GetConversionData(const std::string& receiver) {
     return;
   }
   const std::string record = settings_.Get("attribution_conversion_data");
-  const nlohmann::json parsed = nlohmann::json::parse(record, nullptr, false);
-  if (record.empty() || !parsed.is_object()) {
+  std::string error;
+  const std::optional<nlohmann::json> parsed = kx::ParseJson(record, error);
+  if (record.empty() || !parsed || !parsed->is_object()) {
     CallBack(receiver, kConversionDataError,
              record.empty() ? "no conversion data for this install"
                             : "the conversion data of this install cannot be read");
     return;
   }
-  Debug("conversion data delivered to " + receiver + " (" + std::to_string(parsed.size()) +
+  Debug("conversion data delivered to " + receiver + " (" + std::to_string(parsed->size()) +
         " fields)");
-  CallBack(receiver, kConversionDataReceived, parsed.dump());
+  CallBack(receiver, kConversionDataReceived, parsed->dump());
 }
 
 void AttributionSdk::CallBack(const std::string& receiver, const char* operation,

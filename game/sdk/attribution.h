@@ -10,6 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "game/sdk/report_file.h"
+
 namespace kx {
 class Settings;
 }
@@ -23,7 +25,7 @@ class AttributionSdk {
   /// Appends to `file` (an empty path records nothing); reads the conversion record from
   /// `settings` when it is asked for.
   AttributionSdk(std::filesystem::path file, const kx::Settings& settings)
-      : file_(std::move(file)), settings_(settings) {}
+      : file_(std::move(file), "attribution"), settings_(settings) {}
 
   /// In debug mode the SDK describes each call in the debug log.
   void SetIsDebug(bool on);
@@ -42,7 +44,7 @@ class AttributionSdk {
   /// Calls `operation` with `text` on the components of the object at the path `receiver`.
   void CallBack(const std::string& receiver, const char* operation, const std::string& text);
 
-  std::filesystem::path file_;
+  ReportFile file_;
   const kx::Settings& settings_;
   bool debug_ = false;
   bool started_ = false;

@@ -1,18 +1,8 @@
 #include "game/sdk/host_bridge.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-
-#include "engine/base/log.h"
 
 void HostBridge::CallStatic(const std::string& className, const std::string& method,
                             const nlohmann::json& args) {
-  if (file_.empty()) return;
-  std::ofstream out(file_, std::ios::app);
-  if (!out) {
-    kx::log::Warning("host bridge: cannot write " + file_.string());
-    return;
-  }
-  const nlohmann::json line = {{"class", className}, {"method", method}, {"args", args}};
-  out << line.dump() << '\n';
+  file_.Append({{"class", className}, {"method", method}, {"args", args}});
 }

@@ -7,10 +7,14 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "game/sdk/report_file.h"
+
 class HostBridge {
  public:
-  /// Appends to `file`; an empty path records nothing (tests that do not look).
-  explicit HostBridge(std::filesystem::path file) : file_(std::move(file)) {}
+  /// Appends to `file`, capped as `ReportFile` says; an empty path records nothing (tests that
+  /// do not look).
+  explicit HostBridge(std::filesystem::path file, std::size_t limit = ReportFile::kDefaultLimit)
+      : file_(std::move(file), "host bridge", limit) {}
 
   /// Calls the static method `method` of the host class `className`; `args` is the JSON array
   /// of its arguments. The host answers nothing.
@@ -18,5 +22,5 @@ class HostBridge {
                   const nlohmann::json& args);
 
  private:
-  std::filesystem::path file_;
+  ReportFile file_;
 };

@@ -12,11 +12,16 @@ struct MainConfig : kx::Reflectable {
   int maxBallSkin = 0;
   int maxButtonSkin = 0;
 
+  // Each count sizes a loop at boot and a list in the save; the stage count also draws
+  // chapters and sums stars. Far more than the content will ever hold, far less than hangs.
+  static constexpr kx::IntRange kStages{1, 1000};
+  static constexpr kx::IntRange kSkins{0, 1000};
+
   void VisitFields(kx::FieldVisitor& v) override {
-    v("maxLevel", maxLevel);
+    v("maxLevel", maxLevel, kStages);
     v("unlockStars", unlockStars);
-    v("maxTrailing", maxTrailing);
-    v("maxBallSkin", maxBallSkin);
-    v("maxButtonSkin", maxButtonSkin);
+    v("maxTrailing", maxTrailing, kSkins);
+    v("maxBallSkin", maxBallSkin, kSkins);
+    v("maxButtonSkin", maxButtonSkin, kSkins);
   }
 };

@@ -24,11 +24,20 @@ AnalyticsSdk* Analytics(kx::Scene& scene) { return scene.Get<AnalyticsSdk>(); }
 }  // namespace
 
 std::string StageManager::StagePath(int stageNum, int levelsPerUnit) {
-  const int c = ChapterOf(stageNum, levelsPerUnit);
+  // In 64 bits: the folder numbers of a chapter near the int limits must not wrap.
+  const long long c = ChapterOf(stageNum, levelsPerUnit);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "Prefab_Level/Level_%02d_%d/Level_%02d", 10 * c - 9, 10 * c,
+  std::snprintf(buf, sizeof buf, "Prefab_Level/Level_%02lld_%lld/Level_%02d", 10 * c - 9, 10 * c,
                 stageNum);
   return buf;
+}
+
+bool StageManager::CheckStage(long long stageNum, const char* op) const {
+  if (stageNum >= 1 && stageNum <= mainConfig.maxLevel) return true;
+  kx::log::Error(std::string("StageManager.") + op + ": there is no stage " +
+                 std::to_string(stageNum) + " (the stages are 1 to " +
+                 std::to_string(mainConfig.maxLevel) + "); nothing started");
+  return false;
 }
 
 int StageManager::ChapterOf(int stageNum, int levelsPerUnit) {
@@ -104,6 +113,7 @@ void StageManager::CloneAndRecolourCurrentStage() {
 }
 
 void StageManager::GameStart(int stageNum) {
+  if (!CheckStage(stageNum, "GameStart")) return;
   retryPending_ = false;
   DropRetryStill();
   if (AnalyticsSdk* analytics = Analytics(scene()))
@@ -120,6 +130,7 @@ void StageManager::GameStart(int stageNum) {
 }
 
 void StageManager::GameStartNextStage() {
+  if (!CheckStage(static_cast<long long>(currentStageNum) + 1, "GameStartNextStage")) return;
   retryPending_ = false;
   DropRetryStill();
   currentStageStar = 0;
@@ -137,6 +148,11 @@ void StageManager::GameStartNextStage() {
 }
 
 void StageManager::GameRetry() {
+  if (currentStageNum == 0) {
+    kx::log::Error("StageManager.GameRetry: no stage has been played yet; nothing to retry");
+    return;
+  }
+  if (!CheckStage(currentStageNum, "GameRetry")) return;
   currentStageStar = 0;
   ChangeStageStatus(StageStatus::Playing);
   KeepStillOfCurrentStage();

@@ -45,7 +45,9 @@ class StageManager : public MonoSingleton<StageManager> {
   void GameExit();
   void ChangeStageStatus(StageStatus status);
   void AddStar();
-  void SetStage(int stage) { currentStageNum = stage; }
+  void SetStage(int stage) {
+    if (CheckStage(stage, "SetStage")) currentStageNum = stage;
+  }
   kx::Coroutine DelayRefreshHud();
 
   void RefreshTrySkinStatus();
@@ -62,6 +64,9 @@ class StageManager : public MonoSingleton<StageManager> {
   /// Whether the player's total stars (stages 1 to the highest won) open `chapter`, from 1. A
   /// chapter the table has no threshold for stays locked, with an error in the log.
   bool IsChapterUnlocked(int chapter) const;
+  /// True for a stage of the content (1 to `mainConfig.maxLevel`); otherwise logs an error
+  /// naming the operation `op` and the stages there are.
+  bool CheckStage(long long stageNum, const char* op) const;
 
   MainConfig mainConfig;
   TrailingConfig trailingConfig;

@@ -169,7 +169,8 @@ kx::Coroutine UIManager::DelayClose(std::string className, float delay) {
 void UIManager::VisitFields(kx::FieldVisitor& v) {
   v("uIObjectsPool", uIObjectsPool);
   v("SelectStageIndex", SelectStageIndex);
-  v("levelsPerUnit", levelsPerUnit);
+  // A divisor of stage numbers and the length of a chapter's list.
+  v("levelsPerUnit", levelsPerUnit, kx::IntRange{1, 100});
   v("Canvas_Top_HeightMatch", Canvas_Top_HeightMatch);
   v("Canvas_Top_WidthMatch", Canvas_Top_WidthMatch);
   v("ftick", ftick);

@@ -4,6 +4,7 @@
 #include "engine/automation/automation.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <memory>
@@ -184,7 +185,8 @@ TEST_F(Driver, UnreadMessagesAndLogLinesAreBoundedWithADroppedCount) {
   const int calls = 10050;
   for (int i = 0; i < calls; ++i) {
     Value(R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[1]})");
-    Value(R"({"cmd":"call","path":"UserDataManager.SetMaxLevel","args":[99]})");  // logs
+    ExpectError(Do(R"({"cmd":"call","path":"UserDataManager.SetMaxLevel","args":[99]})"),
+                "refused with a line");
   }
   const json messages = Do(R"({"cmd":"messages"})");
   ASSERT_EQ(messages["value"].size(), 10000u);
@@ -217,6 +219,31 @@ TEST_F(Driver, ThePinnedClockDatesATrialStart) {
   EXPECT_EQ(Value(R"({"cmd":"store","key":"try_ball_skin_data2"})"), "2026-06-10 10:00:00");
   ExpectError(Do(R"({"cmd":"clock","pin":"tomorrow"})"), "bad pin");
   Value(R"({"cmd":"clock"})");
+}
+
+// Another program holds the save's write lock: no setter's answer calls its write done.
+TEST_F(Driver, ASetterWhoseWriteTheStoreRefusedAnswersAnError) {
+  First();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "player.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (const char* line : {
+           R"({"cmd":"call","path":"UserDataManager.SetUserData","args":["note",1]})",
+           R"({"cmd":"call","path":"UserDataManager.SetMainLevelData","args":[3,2]})",
+           R"({"cmd":"call","path":"UserDataManager.SetCurrentTheme","args":[1]})",
+           R"({"cmd":"call","path":"UserDataManager.SetLanguage","args":[1]})",
+           R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[5]})",
+       }) {
+    const json answer = Do(line);
+    ExpectError(answer, line);
+    EXPECT_NE(answer.value("error", "").find("player data store: cannot write"), std::string::npos)
+        << answer.dump();
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  // Once the store takes writes again, so does the answer.
+  EXPECT_EQ(Do(R"({"cmd":"call","path":"UserDataManager.SetCurrentTheme","args":[1]})"),
+            (json{{"ok", true}, {"value", nullptr}}));
 }
 
 // Every one of these answers an error and leaves the game as it was.

@@ -22,14 +22,23 @@ namespace {
 constexpr long long kMaxFuzzFrames = 1;
 constexpr std::string_view kExit = R"({"cmd":"call","path":"StageManager.GameExit"})";
 
-enum class Line { Run, Skip, StartsAStage };
+// Reset after the input: `Read` lines (malformed ones, reads) leave the game as it was.
+enum class Line { Read, Run, Skip, StartsAStage };
+
+bool Reads(const nlohmann::json& name) {
+  for (const char* read : {"get", "store", "find", "messages", "log", "audio", "memory"}) {
+    if (name == read) return true;
+  }
+  return !name.is_string();  // answered with an error, unrun
+}
 
 // How the harness treats a line before the driver sees it.
 Line Classify(std::string_view line) {
   std::string error;
   auto cmd = kx::ParseJson(line, error);
-  if (!cmd || !cmd->is_object()) return Line::Run;
+  if (!cmd || !cmd->is_object()) return Line::Read;
   const nlohmann::json name = cmd->value("cmd", nlohmann::json());
+  if (Reads(name)) return Line::Read;
   if (name == "tick") {
     const nlohmann::json frames = cmd->value("frames", nlohmann::json(1));
     const bool longTick = frames.is_number_integer() && frames.get<long long>() > kMaxFuzzFrames;
@@ -63,21 +72,26 @@ kx::Automation& Driver() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kx::Automation& automation = Driver();
   std::string_view input(reinterpret_cast<const char*>(data), size);
+  bool changed = false;
   while (!input.empty()) {
     const std::size_t newline = input.find('\n');
     const std::string_view line = input.substr(0, newline);
     input = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
     const Line kind = Classify(line);
     if (kind == Line::Skip) continue;
+    changed |= kind != Line::Read;
     // The game starts a stage from the main menu only; a start during play would leave the
     // old stage running beside the new one for good.
     if (kind == Line::StartsAStage) automation.HandleLine(kExit);
     // Answered as the driver writes them: invalid UTF-8 in an answer must not throw.
     automation.HandleLine(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  // Every input starts from the main menu.
-  automation.HandleLine(kExit);
-  automation.HandleLine(R"({"cmd":"tick","frames":1})");
+  // Every input starts from the main menu. The reset's frame costs more than most inputs, so
+  // an input that changed nothing goes without it.
+  if (changed) {
+    automation.HandleLine(kExit);
+    automation.HandleLine(R"({"cmd":"tick","frames":1})");
+  }
   kx::log::Clear();
   return 0;
 }

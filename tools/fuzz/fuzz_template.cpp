@@ -16,9 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A loader of its own each time: the game's caches every template for the run.
   kx::Resources resources(kxfuzz::Scratch() / "content");
   if (auto t = resources.LoadTemplate("Fuzz/Input")) {
-    if (kx::GameObject* root = kx::Instantiate(game.scene(), *t)) game.scene().Destroy(*root);
+    if (kx::GameObject* root = kx::Instantiate(game.scene(), *t)) {
+      game.scene().Destroy(*root);
+      // Frees what was destroyed, so the next input meets the game as booted. Most inputs
+      // never get this far, and skip the frame, which costs far more than the rest.
+      game.RunFrame(0);
+    }
   }
-  game.RunFrame(0);  // frees what was destroyed
   kx::log::Clear();
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/resources/json_fields.h"
+
 namespace report {
 
 namespace {
@@ -51,7 +53,8 @@ void ForEachLine(const std::filesystem::path& file, Tables& tables, Read read) {
 
 void ReadHostCalls(const std::filesystem::path& file, Tables& tables) {
   ForEachLine(file, tables, [&](const std::string& line, const std::string& where) {
-    const nlohmann::json call = nlohmann::json::parse(line, nullptr, false);
+    std::string error;
+    const nlohmann::json call = kx::ParseJson(line, error).value_or(nlohmann::json());
     if (!call.is_object() || !call.contains("method")) {
       tables.problems.push_back(where + ": not a host call; skipped");
       return;

@@ -4,7 +4,9 @@
 #include "engine/app/frame_stats.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -18,6 +20,37 @@ TEST(Percentile, PicksTheNearestRankAndSurvivesNoSamples) {
   EXPECT_EQ(Percentile(v, 0.95), 10);
   EXPECT_EQ(Percentile(v, 1.0), 11);
   EXPECT_EQ(Percentile({}, 0.5), 0);
+}
+
+TEST(DurationHistogram, PercentilesWithinOnePercentOfTheSamples) {
+  DurationHistogram h;
+  EXPECT_EQ(h.Percentile(0.5), 0);
+  std::vector<double> samples;
+  for (int i = 0; i < 100000; ++i) {
+    // From under a microsecond to a few seconds, unevenly, as frames are.
+    const double ms = 0.0005 * std::pow(1.0002, i % 60000) + (i % 7 == 0 ? 40.0 : 0.0);
+    samples.push_back(ms);
+    h.Add(ms);
+  }
+  EXPECT_EQ(h.count(), samples.size());
+  for (double p : {0.0, 0.01, 0.5, 0.9, 0.95, 0.99, 1.0}) {
+    const double exact = Percentile(samples, p);
+    EXPECT_NEAR(h.Percentile(p), exact, 0.01 * exact + 1e-3) << "p" << p;
+  }
+  DurationHistogram same;
+  for (int i = 0; i < 10; ++i) same.Add(16.7);
+  EXPECT_DOUBLE_EQ(same.Percentile(0.99), 16.7);
+}
+
+TEST(FrameStats, KeepsTheSameMemoryHoweverManyFramesRun) {
+  Scene scene;
+  FrameStats& stats = scene.AddSystem<FrameStats>();
+  for (int i = 0; i < 1000; ++i) scene.RunFrame(1.0f / 60);
+  const std::size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 300000; ++i) scene.RunFrame(1.0f / 60);
+  // Three floats a frame would be 3.6 MB here; a little slack for the allocator's own notes.
+  EXPECT_LT(mallinfo2().uordblks, before + 64 * 1024);
+  EXPECT_EQ(stats.frames(), 300999u);
 }
 
 /// Stands for the game's frame: it takes a while to simulate.

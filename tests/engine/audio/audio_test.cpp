@@ -337,6 +337,24 @@ TEST_F(AudioTest, AutomationHearsWhatPlayedSinceItLastAsked) {
   EXPECT_EQ(answer["value"]["musicPlaying"], false);
 }
 
+// A run nobody listens to keeps only the newest events; what the driver has not heard yet of
+// them it still hears, in order.
+TEST_F(AudioTest, TheRecordingKeepsOnlyTheNewestEvents) {
+  Automation automation;
+  AddAudioCommands(automation, backend_);
+  MusicPlayer& music = AddMusic();
+  auto& effects = AddEffects();
+  const std::size_t total = RecordingAudioBackend::kKeptEvents + 500;
+  for (std::size_t i = 0; i < total; ++i) effects.PlayOneShot("Audio/Click", 0.5f);
+  EXPECT_EQ(backend_.events().size(), RecordingAudioBackend::kKeptEvents);
+  EXPECT_EQ(backend_.recorded(), total);
+  const nlohmann::json heard = automation.HandleLine(R"({"cmd":"audio"})")["value"]["heard"];
+  EXPECT_EQ(heard.size(), RecordingAudioBackend::kKeptEvents);
+  music.Play("Audio/Song");
+  EXPECT_EQ(automation.HandleLine(R"({"cmd":"audio"})")["value"]["heard"],
+            nlohmann::json({"music play Audio/Song loop volume 1"}));
+}
+
 // SDL reads the driver from the environment when its audio starts.
 class SdlAudioTest : public AudioTest {
  protected:

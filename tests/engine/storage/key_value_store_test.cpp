@@ -210,6 +210,52 @@ TEST_F(KeyValueStoreTest, WriteSurvivesSigkillRightAfterTheSetter) {
   EXPECT_FALSE(LogHasError(""));
 }
 
+// The table as builds before the application id made it, and their version.
+constexpr const char* kOldSchema =
+    "CREATE TABLE kv("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind INTEGER NOT NULL CHECK(kind BETWEEN 1 AND 3),"
+    "  value ANY"
+    ") STRICT, WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+int ApplicationId(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr);
+  const int id = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return id;
+}
+
+TEST_F(KeyValueStoreTest, ASaveMadeBeforeTheMarkIsKeptAndMarked) {
+  fs::create_directories(folder_);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         (std::string(kOldSchema) +
+                          "INSERT INTO kv VALUES('user_coin', 1, 100), ('name', 3, 'Ana');")
+                             .c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    auto store = KeyValueStore::Open(folder_);
+    EXPECT_EQ(store->path(), file());
+    EXPECT_EQ(store->GetInt("user_coin"), 100);
+    EXPECT_EQ(store->GetString("name"), "Ana");
+  }
+  EXPECT_TRUE(log::Lines().empty());
+  EXPECT_TRUE(FilesStartingWith(folder_, "player.db.damaged-").empty());
+  EXPECT_EQ(ApplicationId(file()), 0x4B525658);
+  // A new save carries the mark from the start.
+  fs::remove_all(folder_);
+  KeyValueStore::Open(folder_)->SetInt("user_coin", 1);
+  EXPECT_EQ(ApplicationId(file()), 0x4B525658);
+}
+
 struct DamageCase {
   const char* name;
   void (*damage)(const fs::path& file);
@@ -252,40 +298,71 @@ TEST_P(DamagedFileTest, IsMovedAsideWithItsWalAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedFileTest,
-    ::testing::Values(DamageCase{"GarbageBytes",
-                                 [](const fs::path& file) {
-                                   WriteBytes(file,
-                                              std::string(5000, '\x5a') + "definitely not sqlite");
-                                 }},
-                      DamageCase{"TruncatedDatabase",
-                                 [](const fs::path& file) {
-                                   {
-                                     auto store = KeyValueStore::Open(file.parent_path());
-                                     for (int i = 0; i < 500; ++i) {
-                                       store->SetString("main_level_data" + std::to_string(i),
-                                                        std::string(100, 'v'));
-                                     }
-                                   }
-                                   fs::resize_file(file, fs::file_size(file) / 2);
-                                 }},
-                      DamageCase{"AnotherProgramsDatabase",
-                                 [](const fs::path& file) {
-                                   sqlite3* db = nullptr;
-                                   sqlite3_open(file.c_str(), &db);
-                                   sqlite3_exec(db,
-                                                "CREATE TABLE notes(text); INSERT INTO notes "
-                                                "VALUES('keep me');",
-                                                nullptr, nullptr, nullptr);
-                                   sqlite3_close(db);
-                                 }},
-                      DamageCase{"TableOfAnotherShape",
-                                 [](const fs::path& file) {
-                                   sqlite3* db = nullptr;
-                                   sqlite3_open(file.c_str(), &db);
-                                   sqlite3_exec(db, "CREATE TABLE kv(a); PRAGMA user_version = 1;",
-                                                nullptr, nullptr, nullptr);
-                                   sqlite3_close(db);
-                                 }}),
+    ::testing::Values(
+        DamageCase{"GarbageBytes",
+                   [](const fs::path& file) {
+                     WriteBytes(file, std::string(5000, '\x5a') + "definitely not sqlite");
+                   }},
+        DamageCase{"TruncatedDatabase",
+                   [](const fs::path& file) {
+                     {
+                       auto store = KeyValueStore::Open(file.parent_path());
+                       for (int i = 0; i < 500; ++i) {
+                         store->SetString("main_level_data" + std::to_string(i),
+                                          std::string(100, 'v'));
+                       }
+                     }
+                     fs::resize_file(file, fs::file_size(file) / 2);
+                   }},
+        DamageCase{"AnotherProgramsDatabase",
+                   [](const fs::path& file) {
+                     sqlite3* db = nullptr;
+                     sqlite3_open(file.c_str(), &db);
+                     sqlite3_exec(db,
+                                  "CREATE TABLE notes(text); INSERT INTO notes "
+                                  "VALUES('keep me');",
+                                  nullptr, nullptr, nullptr);
+                     sqlite3_close(db);
+                   }},
+        DamageCase{"TableOfAnotherShape",
+                   [](const fs::path& file) {
+                     sqlite3* db = nullptr;
+                     sqlite3_open(file.c_str(), &db);
+                     sqlite3_exec(db, "CREATE TABLE kv(a); PRAGMA user_version = 1;", nullptr,
+                                  nullptr, nullptr);
+                     sqlite3_close(db);
+                   }},
+        // Our version and our columns, but not our statement: not ours.
+        DamageCase{"LooksLikeOurs",
+                   [](const fs::path& file) {
+                     sqlite3* db = nullptr;
+                     sqlite3_open(file.c_str(), &db);
+                     sqlite3_exec(db,
+                                  "CREATE TABLE kv(key, kind, value);"
+                                  "INSERT INTO kv VALUES('user_coin', 1, 7);"
+                                  "PRAGMA user_version = 1;",
+                                  nullptr, nullptr, nullptr);
+                     sqlite3_close(db);
+                   }},
+        // Our very table, marked by another program.
+        DamageCase{"AnotherProgramsMark",
+                   [](const fs::path& file) {
+                     sqlite3* db = nullptr;
+                     sqlite3_open(file.c_str(), &db);
+                     sqlite3_exec(
+                         db, (std::string(kOldSchema) + "PRAGMA application_id = 1234;").c_str(),
+                         nullptr, nullptr, nullptr);
+                     sqlite3_close(db);
+                   }},
+        // An old save with a table added by hand.
+        DamageCase{"OursWithMore",
+                   [](const fs::path& file) {
+                     sqlite3* db = nullptr;
+                     sqlite3_open(file.c_str(), &db);
+                     sqlite3_exec(db, (std::string(kOldSchema) + "CREATE TABLE x(y);").c_str(),
+                                  nullptr, nullptr, nullptr);
+                     sqlite3_close(db);
+                   }}),
     [](const ::testing::TestParamInfo<DamageCase>& param) {
       return std::string(param.param.name);
     });
@@ -494,7 +571,10 @@ TEST_F(KeyValueStoreTest, FileOfANewerFormatIsLeftUntouched) {
   fs::create_directories(folder_);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db, "CREATE TABLE kv2(x); PRAGMA user_version = 2;", nullptr, nullptr, nullptr);
+  // A newer build of ours marks its files as every build does.
+  sqlite3_exec(db,
+               "CREATE TABLE kv2(x); PRAGMA user_version = 2; PRAGMA application_id = 1263687256;",
+               nullptr, nullptr, nullptr);
   sqlite3_close(db);
   const std::string bytes = ReadBytes(file());
 

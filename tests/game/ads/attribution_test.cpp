@@ -123,6 +123,23 @@ TEST_F(Attribution, WithoutAConversionRecordTheErrorCallbackLogsItsText) {
                 "AttributionStartUp conversion data error: no conversion data for this install"});
 }
 
+// A record nested far deeper than any real one used to overflow the stack when it was copied
+// and written out: it is refused like any unreadable record, and the app-open callback too.
+TEST_F(Attribution, AConversionRecordNestedTooDeepIsRefusedNotACrash) {
+  const std::string deep =
+      R"({"media_source":)" + std::string(50000, '[') + std::string(50000, ']') + "}";
+  Launch({{"attribution_dev_key", kKey},
+          {"attribution_app_id", kAppId},
+          {"attribution_conversion_data", deep}});
+  EXPECT_EQ(StartUpLines(), std::vector<std::string>{
+                                "AttributionStartUp conversion data error: the conversion data "
+                                "of this install cannot be read"});
+  auto* startUp = game->scene().Find("Game/AttributionStartUp")->GetComponent<AttributionStartUp>();
+  std::string error;
+  kx::Invoke(*startUp, "OnAppOpenAttribution", json::array({deep}), error);
+  EXPECT_FALSE(LinesWith("app-open attribution received, fields: (not a record)").empty());
+}
+
 TEST_F(Attribution, AMalformedSettingIsRefusedWithOneLineNamingItNotItsValue) {
   for (const auto& [setting, bad] :
        {std::pair<std::string, std::string>{"attribution_dev_key", "Q7xk2PzR9mWc-secret-3s"},

@@ -284,6 +284,42 @@ TEST_F(PlayerData, StoredValuesBeyondTheContentAreClampedAtLoad) {
   EXPECT_EQ(game->store().GetInt("main_max_level"), 100000);
 }
 
+// Ids the catalogue lacks fall back to 0, which every player owns; a balance below 0 (an
+// older build allowed one) reads as 0. One warning each, and the store keeps what it had.
+TEST_F(PlayerData, StoredIdsAndABalanceOutsideTheirRangeAreClampedAtLoad) {
+  const std::vector<std::pair<const char*, int>> stored = {{"current_theme", INT_MAX},
+                                                           {"current_ball_skin", INT_MIN},
+                                                           {"current_trailing", 3},
+                                                           {"current_button_skin", -1},
+                                                           {"user_coin", INT_MIN}};
+  UserDataManager& data = Booted([&](kx::KeyValueStore& s) {
+    for (const auto& [key, value] : stored) s.SetInt(key, value);
+  });
+  EXPECT_EQ(data.themeId, 0);
+  EXPECT_EQ(data.currentBallSkin, 0);
+  EXPECT_EQ(data.currentTrailing, 0);
+  EXPECT_EQ(data.currentButtonSkin, 0);
+  EXPECT_EQ(data.userCoins, 0);
+  for (const auto& [key, value] : stored) {
+    int lines = 0;
+    for (const kx::LogLine& line : kx::log::Lines()) {
+      lines += line.level == kx::LogLevel::Warning &&
+               line.text.find("stored \"" + std::string(key) + "\" = " + std::to_string(value)) !=
+                   std::string::npos;
+    }
+    EXPECT_EQ(lines, 1) << key;
+    EXPECT_EQ(game->store().GetInt(key), value) << key;
+  }
+  EXPECT_TRUE(kx::log::Contains("\"current_theme\" = 2147483647 is not one of 0 to 2; using 0"));
+  EXPECT_TRUE(kx::log::Contains("\"user_coin\" = -2147483648 is outside 0 to 2147483647"));
+  // Ids at the int limits own nothing.
+  for (int id : {INT_MIN, INT_MIN + 1, 0, INT_MAX}) {
+    EXPECT_FALSE(data.IsGetBallSkin(id));
+    EXPECT_FALSE(data.IsGetTrailing(id));
+    EXPECT_FALSE(data.IsGetButtonSkin(id));
+  }
+}
+
 // Arithmetic at the int limits saturates or is refused; it never wraps (which the
 // undefined-behaviour sanitizer reports, and which looped for ever in the star sum).
 TEST_F(PlayerData, NumbersAtTheIntLimitsSaturateOrAreRefused) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "game/rewards/skin_panel.h"
@@ -16,7 +19,7 @@ namespace {
 std::vector<int> Roll(int from, int to) {
   std::vector<int> shown;
   while (from != to) {
-    from += CoinRollStep(to - from);
+    from += CoinRollStep(static_cast<long long>(to) - from);
     shown.push_back(from);
   }
   return shown;
@@ -31,6 +34,14 @@ TEST(CoinRollStep, FastFarAwayAndExactAtTheEnd) {
   EXPECT_EQ(Roll(0, 16), (std::vector<int>{1, 16}));
   EXPECT_EQ(Roll(300, 0).back(), 0);  // a fall counts down the same way
   EXPECT_EQ(Roll(300, 0)[0], 280);
+  // A swing wider than an int still rolls the right way and lands exactly.
+  for (const auto& [from, to] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN}}) {
+    const std::vector<int> shown = Roll(from, to);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), to);
+    EXPECT_TRUE(from < to ? std::is_sorted(shown.begin(), shown.end())
+                          : std::is_sorted(shown.rbegin(), shown.rend()));
+  }
 }
 
 TEST(CoinsOf, ReadsTheArgumentsTextAsAWholeNumber) {

@@ -74,6 +74,7 @@ class StageFixture : public ::testing::Test {
     kx::GameObject& managers = scene.CreateObject("Managers");
     managers.AddComponent<MsgManager>();
     stages = &managers.AddComponent<StageManager>();
+    stages->mainConfig.maxLevel = 1;  // the one stage these tests play
     data = &managers.AddComponent<UserDataManager>();
     ui = &managers.AddComponent<UIManager>();
     managers.AddComponent<SkinManager>();

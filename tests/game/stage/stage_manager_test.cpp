@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <map>
 
+#include "engine/base/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -57,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{23, 10, 3, "Prefab_Level/Level_21_30/Level_23"},
                       PathCase{100, 10, 10, "Prefab_Level/Level_91_100/Level_100"},
                       // The folder's factor 10 stays when the chapters are shorter.
-                      PathCase{11, 5, 3, "Prefab_Level/Level_21_30/Level_11"}));
+                      PathCase{11, 5, 3, "Prefab_Level/Level_21_30/Level_11"},
+                      // At the int limits the folder numbers do not wrap.
+                      PathCase{INT_MAX, 10, 214748365,
+                               "Prefab_Level/Level_2147483641_2147483650/Level_2147483647"},
+                      PathCase{INT_MIN, 10, -214748364,
+                               "Prefab_Level/Level_-2147483649_-2147483640/Level_-2147483648"},
+                      PathCase{INT_MAX, 1, INT_MAX,
+                               "Prefab_Level/Level_21474836461_21474836470/Level_2147483647"}));
 
 struct ChapterCase {
   int chapter;
@@ -160,6 +169,45 @@ TEST_F(Stage, StartPauseResumeAndExitRaiseTheStatusEventsInOrder) {
   EXPECT_TRUE(ui.IsOpened<GameHudPanel>());
   game->Seconds(0.45);
   EXPECT_FALSE(ui.IsOpened<GameHudPanel>());
+}
+
+// The test content has stages 1 to 12: any other number starts nothing and says why.
+TEST_F(Stage, AStageTheContentLacksIsRefusedWithALine) {
+  StageManager& stages = Ready();
+  const std::size_t reported = game->Analytics().size();
+  for (int n : {0, -1, 13, INT_MAX, INT_MIN}) {
+    kx::log::Clear();
+    stages.GameStart(n);
+    stages.SetStage(n);
+    EXPECT_TRUE(kx::log::Contains("StageManager.GameStart: there is no stage " + std::to_string(n) +
+                                  " (the stages are 1 to 12)"))
+        << n;
+    EXPECT_TRUE(kx::log::Contains("StageManager.SetStage: there is no stage")) << n;
+    EXPECT_EQ(stages.currentStageStatus, StageStatus::MainPanel) << n;
+    EXPECT_EQ(stages.currentStageNum, 0) << n;
+    EXPECT_EQ(stages.currentStage.get(), nullptr) << n;
+  }
+  EXPECT_EQ(game->Analytics().size(), reported);
+  // Past the last stage there is no next one.
+  stages.GameStart(12);
+  kx::log::Clear();
+  stages.GameStartNextStage();
+  EXPECT_TRUE(kx::log::Contains("StageManager.GameStartNextStage: there is no stage 13"));
+  EXPECT_EQ(stages.currentStageNum, 12);
+}
+
+// Before any stage was played there is nothing to retry: no stage 0, no darkening.
+TEST_F(Stage, ARetryBeforeAnyStageDoesNothingWithALine) {
+  StageManager& stages = Ready();
+  kx::log::Clear();
+  stages.GameRetry();
+  game->Seconds(1.0);
+  EXPECT_TRUE(kx::log::Contains("StageManager.GameRetry: no stage has been played yet"));
+  EXPECT_FALSE(kx::log::Contains("missing resource"));
+  EXPECT_EQ(stages.currentStageStatus, StageStatus::MainPanel);
+  EXPECT_EQ(stages.currentStage.get(), nullptr);
+  EXPECT_FLOAT_EQ(game->brightness(), 1.0f);
+  EXPECT_TRUE(events->Take().empty());
 }
 
 TEST_F(Stage, PauseAndResumeDuringARetryDarkeningDoNotFail) {
