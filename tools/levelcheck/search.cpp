@@ -150,6 +150,7 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
           r.stage = stage;
           r.frameDt = options.frameDt;
           r.stepFrames = options.stepFrames;
+          r.beam = options.beam;
           r.inputs = beam[i].inputs + static_cast<char>(kHolds[h]);
           r.won = true;
           r.stars = s.stars;
