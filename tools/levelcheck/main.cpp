@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   SearchOptions options;
   int plays = 200;
   bool beamGiven = false;
+  bool stepGiven = false;
   std::vector<int> stages;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -107,8 +108,10 @@ int main(int argc, char** argv) {
       shotsDir = std::string(value());
     else if (arg == "--beam") {
       if (!ParseInt(value(), options.beam) || options.beam < 1) return Usage();
+      beamGiven = true;
     } else if (arg == "--step-frames") {
       if (!ParseInt(value(), options.stepFrames) || options.stepFrames < 1) return Usage();
+      stepGiven = true;
     } else if (arg == "--jobs") {
       if (!ParseInt(value(), options.jobs) || options.jobs < 1) return Usage();
     } else if (arg == "--max-seconds") {
@@ -192,10 +195,12 @@ int main(int argc, char** argv) {
     } else if (mode == "search") {
       // Without --beam, the search starts at the beam the stored solution was found with and
       // widens it twice while nothing wins: every stage is found with the default options.
+      // Without --step-frames it holds each input as long as the stored solution did.
       SearchOptions tried = options;
       std::string error;
-      if (!beamGiven) {
-        if (const auto stored = Replay::Load(file, error)) tried.beam = stored->beam;
+      if (const auto stored = Replay::Load(file, error)) {
+        if (!beamGiven) tried.beam = stored->beam;
+        if (!stepGiven) tried.stepFrames = stored->stepFrames;
       }
       long simulated = 0;
       auto found = Search(paths, stage, tried, simulated);
