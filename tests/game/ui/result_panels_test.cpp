@@ -21,6 +21,9 @@
 namespace gametest {
 namespace {
 
+// The content's MainConfig.maxLevel: the last stage of the game.
+constexpr int kStages = 50;
+
 class ResultPanels : public ::testing::Test {
  protected:
   // A later launch on the real content with `stars` stored for stages 1 to `won`, the video
@@ -91,7 +94,8 @@ TEST_P(VictoryWayOn, FollowsTheChapterRules) {
   VictoryPanel& panel = Victory(c.stage);
   EXPECT_EQ(Shown(panel.nextButton.get()), c.next);
   EXPECT_EQ(Shown(panel.levelListButton.get()), !c.next);
-  EXPECT_EQ(panel.StarText->text, std::to_string(c.stage * c.starsEach) + "/120");
+  EXPECT_EQ(panel.StarText->text,
+            std::to_string(c.stage * c.starsEach) + "/" + std::to_string(kStages * 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VictoryWayOn,
@@ -99,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VictoryWayOn,
                                            // Chapter 2 needs 18 stars.
                                            WayOn{10, 1, false}, WayOn{10, 2, true},
                                            // The last stage of the game.
-                                           WayOn{40, 3, false}));
+                                           WayOn{kStages, 3, false}));
 
 TEST_F(ResultPanels, TheFirstClearPaysFiftyCoinsOnce) {
   Launch(3, 2);
