@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/scene/signal.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_event.h"
 
@@ -40,7 +41,7 @@ class Selectable : public Component {
 
 class Button : public Selectable {
  public:
-  UIEvent<> onClick;
+  Signal<> onClick;
   std::vector<UICall> onClickCalls;
 
   /// What a click does: the subscribers, then the template's handlers; nothing when not
@@ -72,7 +73,7 @@ class Toggle : public Selectable {
   /// Shown while on (a check mark, a lit tab); `offGraphic` while off.
   Handle<GameObject> graphic;
   Handle<GameObject> offGraphic;
-  UIEvent<bool> onValueChanged;
+  Signal<bool> onValueChanged;
   std::vector<UICall> onValueChangedCalls;
 
   /// Sets the value; the value-changed event runs when it changes, also when code sets it
