@@ -37,7 +37,7 @@ def stage12():
     s.goal(3.2, 0.85)
     s.ball(-3.0, -0.7)
     s.star(-2.0, 1.5)
-    s.star(0.0, -2.2)
+    s.star(0.0, -0.5)
     s.star(2.4, 1.2)
     return s
 
@@ -55,7 +55,7 @@ def stage13():
     s.ball(-1.8, -1.1)
     s.star(0.0, -0.5)
     s.star(0.0, 1.8)
-    s.star(-2.0, 3.0)
+    s.star(-2.4, -3.6)
     return s
 
 
@@ -63,15 +63,15 @@ def stage14():
     """A lift and a falling platform: the car lifts the ball to the ledge over the goal's room,
     and the ledge gives way under it."""
     s = Stage(14)
-    s.hbar(-3, -0.8, -2.75, "FloorLeft")
-    s.hbar(0.8, 1.3, -2.75, "FloorRight")
+    s.hbar(-3, -2.0, -2.75, "FloorLeft")
+    s.hbar(-0.4, 1.3, -2.75, "FloorRight")
     s.vbar(1.05, -3, 0.75, "RoomWall")
-    s.lift(0, -3, 0.35, 4.1, [1.2, 1.2])
+    s.lift(-1.2, -3, 0.35, 3.4, [0.8, 1.6])
     s.crumble(2.15, 1.05, delay=0.5, length=1.9)
     s.goal(2.15, -2.8)
-    s.ball(-2.4, -2.2)
-    s.star(-2.5, 2.5)
-    s.star(-0.5, 1.9)
+    s.ball(-2.5, -2.2)
+    s.star(-1.2, 0.8)
+    s.star(0.3, 2.6)
     s.star(2.15, -1.0)
     return s
 
@@ -79,15 +79,15 @@ def stage14():
 def stage15():
     """A swing and a spring: the spring throws the ball onto the seat; the seat carries it over
     the hole."""
-    s = Stage(15, frame=(7.6, 7.0), holes={"bottom": [(-0.9, 1.6)]})
-    s.hbar(-3.3, -1.8, -0.4, "LedgeLeft")
-    s.spring(-2.55, -0.25, force=380)
-    s.swing(0.3, 3.0, 2.3, 40, 0.9)
-    s.hbar(2.0, 3.3, 0.0, "LedgeRight")
-    s.goal(2.7, 0.45)
-    s.ball(-2.0, 0.2)
-    s.star(-2.55, 2.3)
-    s.star(0.3, 0.2)
+    s = Stage(15, frame=(7.6, 7.0), holes={"bottom": [(-1.6, 1.0)]})
+    s.hbar(-3.3, -1.8, -1.4, "LedgeLeft")
+    s.spring(-2.55, -1.25, force=400)
+    s.swing(-0.4, 3.0, 2.0, 40, 0.9)
+    s.hbar(1.4, 3.3, 1.2, "LedgeRight")
+    s.goal(2.6, 1.65)
+    s.ball(-2.0, -0.8)
+    s.star(-2.55, 1.6)
+    s.star(-0.4, 0.6)
     s.star(2.7, -2.4)
     return s
 
@@ -111,19 +111,22 @@ def stage16():
 
 
 def stage17():
-    """Portals and a fan: the portal puts the ball at the foot of the shaft, and the updraft
-    carries it over the wall to the goal."""
+    """Portals and a fan: the portal hangs under the ceiling of the start room, so the level
+    must be turned over to drop the ball into it; it comes out at the foot of the shaft, and
+    the updraft presses it against the roof until a turn lets it out through the window to
+    the goal's room."""
     s = Stage(17, outline=[(-2.0, -4.5), (2.0, -4.5), (3.6, -1.45), (3.6, 1.45), (2.0, 4.5),
                            (-2.0, 4.5), (-3.6, 1.45), (-3.6, -1.45)])
-    s.vbar(0.9, -4.5, 2.3, "ShaftWall")
+    s.vbar(0.9, -4.5, 1.4, "ShaftWall")
+    s.vbar(0.9, 2.5, 4.5, "ShaftWallTop")
     s.hbar(-3.3, 0.9, 0.0, "MiddleFloor")
     s.hbar(0.9, 3.1, -2.9, "ShaftFloor")
     s.fan(2.1, -2.15, 6.0, 2.4, width=1.3)
-    s.portals((-1.0, -3.6), (2.1, -0.9))
+    s.portals((-2.4, -0.75), (2.1, -0.9))
     s.goal(-2.0, 0.45)
-    s.ball(-2.4, -1.0)
-    s.star(-2.6, -1.8)
-    s.star(-0.4, 3.2)
+    s.ball(-1.0, -1.0)
+    s.star(-1.2, -3.6)
+    s.star(-2.5, 2.4)
     s.star(2.1, 1.2)
     return s
 

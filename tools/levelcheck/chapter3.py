@@ -7,18 +7,17 @@ from stagekit import Stage, main
 
 
 def stage21():
-    """An open side: the way into the spiral's heart runs past a gap in the frame, so the turn
+    """An open side: the zig-zag up to the goal runs past a gap in the frame, so the turn
     must stop before the ball rolls out."""
     s = Stage(21, frame=(7.6, 7.6), holes={"left": [(-0.7, 0.7)]})
-    s.hbar(-3.3, 1.9, -1.6, "SpiralLow")
-    s.vbar(1.9, -1.6, 1.9, "SpiralRight")
-    s.hbar(-1.6, 2.15, 1.9, "SpiralHigh")
-    s.vbar(-1.6, -0.2, 1.9, "SpiralLeft")
-    s.goal(0.6, -1.15)
+    # Three floors in a zig-zag: the middle one runs past the gap.
+    s.hbar(-3.3, 1.6, -1.3, "FloorLow")
+    s.hbar(-1.6, 3.3, 1.3, "FloorHigh")
+    s.goal(2.5, 1.75)
     s.ball(2.7, -2.7)
-    s.star(2.7, 2.7)
-    s.star(-2.7, -2.5)
-    s.star(-0.6, 1.0)
+    s.star(-2.7, 2.7)
+    s.star(-2.7, -2.6)
+    s.star(0.0, 0.0)
     return s
 
 
@@ -47,12 +46,12 @@ def stage23():
     s.hbar(-3.3, -1.6, -0.6, "LedgeLeft")
     s.hbar(1.6, 3.3, -0.6, "LedgeRight")
     s.swing(0.0, 3.1, 3.0, 42, 1.0)
-    s.hbar(-3.3, -2.0, 1.6, "Nook")
+    s.hbar(-3.3, -1.7, 1.6, "Nook")
     s.goal(2.6, -0.15)
     s.ball(-2.6, -0.1)
-    s.star(-2.7, 2.2)
+    s.star(-2.5, 2.1)
     s.star(0.0, -0.4)
-    s.star(2.7, 1.4)
+    s.star(2.0, 0.1)
     return s
 
 
@@ -109,9 +108,9 @@ def stage26():
 def stage27():
     """A paddle in the only doorway: slip through when it swings clear, or be knocked back."""
     s = Stage(27, frame=(7.6, 7.6), holes={"top": [(-1.2, 0.0)]})
-    s.vbar(0.0, -3.3, -1.3, "WallLow")
-    s.vbar(0.0, 1.3, 3.3, "WallHigh")
-    s.spinner(0.0, 0.0, speed=1.1, arms=1, length=2.4)
+    s.vbar(0.0, -3.3, 0.2, "WallLow")
+    s.vbar(0.0, 2.6, 3.3, "WallHigh")
+    s.spinner(0.0, 1.4, speed=1.1, arms=1, length=1.9)
     s.hbar(0.5, 2.0, -1.0, "RightShelf")
     s.goal(2.7, -2.85)
     s.ball(-2.4, -2.7)

@@ -59,7 +59,10 @@ def stage33():
 
 
 def stage34():
-    """A long spiral route with two open corners: every quarter turn must stop in time."""
+    """A long spiral route with two open corners: every quarter turn must stop in time.
+
+    Akin to stage 2: the spiral the second stage teaches comes back in the hardest chapter,
+    with two of its corners open, so the route the player knows now punishes a late stop."""
     s = Stage(34, frame=(7.6, 7.6), holes={"top": [(2.2, 3.3)], "bottom": [(-3.3, -2.2)]})
     s.hbar(-3.3, 2.1, 2.0, "RingTop")
     s.vbar(2.1, -2.1, 2.25, "RingRight")
@@ -78,16 +81,16 @@ def stage35():
     """The obvious route misses a star: the lift takes the ball straight to the goal, the last
     star waits on the crumbling ledge across the gap."""
     s = Stage(35, frame=(7.0, 7.6), holes={"left": [(-2.0, 0.2)], "right": [(-2.2, 0.6)]})
-    s.hbar(-3.3, -0.9, -3.05, "FloorLeft")
-    s.hbar(0.9, 3.3, -3.05, "FloorRight")
-    s.lift(0, -3.3, 0.35, 4.6, [1.0, 1.0])
-    s.hbar(0.9, 3.3, 1.3, "GoalLedge")
-    s.crumble(-2.1, 0.6, delay=0.5, length=1.8)
-    s.goal(2.4, 1.75)
+    s.hbar(-3.3, 0.7, -3.05, "FloorLeft")
+    s.hbar(2.5, 3.3, -3.05, "FloorRight")
+    s.lift(1.6, -3.3, 0.35, 5.0, [1.0, 1.0])
+    s.hbar(-3.3, 0.7, 1.3, "GoalLedge")
+    s.crumble(-1.2, -0.6, delay=0.8, length=1.8)
+    s.goal(-2.4, 1.75)
     s.ball(-2.5, -2.5)
-    s.star(0.0, -0.5)
-    s.star(-2.1, 1.3)
-    s.star(2.4, -2.6)
+    s.star(1.6, -0.5)
+    s.star(-1.2, -0.1)
+    s.star(-0.6, 2.4)
     return s
 
 
@@ -111,17 +114,16 @@ def stage37():
     """Two portals in a chain through sealed rooms, the first up under the ceiling; the last
     room's star is off the way down to the goal."""
     s = Stage(37, frame=(8.4, 6.4), holes={"left": [(-1.8, 1.4)]})
-    s.vbar(-1.2, -2.9, 2.9, "WallA")
-    s.vbar(1.2, -2.9, 2.9, "WallB")
-    s.hbar(2.1, 3.7, 0.0, "RoomFloor")
-    s.portals((-2.4, 2.2), (0.0, 2.2), "PortalA")
-    s.portals((-0.45, -0.6), (2.4, 2.2), "PortalB")
-    s.goal(2.4, -2.55)
-    s.hbar(2.9, 3.7, -1.4, "NookShelf")
+    s.vbar(-0.6, -2.9, 2.9, "WallA")
+    s.hbar(-0.6, 3.9, 0.2, "RoomFloor")
+    s.portals((-2.4, 2.2), (0.4, -0.5), "PortalA")
+    s.portals((3.2, -2.2), (0.2, 2.3), "PortalB")
+    s.goal(3.2, 0.65)
+    s.hbar(1.6, 2.4, -1.6, "Step")
     s.ball(-2.4, -2.4)
     s.star(-2.4, 0.0)
-    s.star(0.0, 0.0)
-    s.star(3.3, -0.9)
+    s.star(2.0, -1.1)
+    s.star(3.3, 2.3)
     return s
 
 
@@ -163,22 +165,26 @@ def stage39():
 
 
 def stage40():
-    """Everything at once: a spring, a fan and two portals in a chain, with the open floor
-    waiting for a careless turn."""
-    s = Stage(40, frame=(8.4, 6.4), holes={"bottom": [(-1.1, 1.1)], "left": [(-0.8, 1.2)]})
-    s.vbar(-1.4, -2.9, 1.4, "WallLeft")
-    s.vbar(1.4, -1.4, 2.9, "WallRight")
-    s.spring(-2.6, -2.55, force=400)
-    s.portals((-2.6, 2.3), (0.0, 2.3), "PortalA")
-    s.fan(2.6, -2.4, 4.6, 2.2, width=1.2)
-    s.hbar(1.6, 3.7, -2.9, "FanFloor")
-    s.portals((0.0, -1.0), (2.6, -1.3), "PortalB")
-    s.hbar(1.6, 2.0, 1.6, "GoalShelf")
-    s.goal(3.2, 2.45, 180)
-    s.ball(-3.2, 0.5)
-    s.star(-2.6, 0.4)
-    s.star(0.0, 0.6)
-    s.star(2.6, 0.8)
+    """The finale, every trick of the game in one tour: the start room's floor gives way by
+    the open side; below, the spring stands in the corner, so the ball must be rolled onto
+    it; its throw reaches the first portal; the second room's shelf crumbles over the open
+    floor, and only a ball rolled off its left end drops into the second portal; the fan
+    lifts it, and the goal waits on the right wall, off the updraft."""
+    s = Stage(40, frame=(8.4, 6.4), holes={"bottom": [(-1.1, 1.1)], "left": [(0.2, 1.4)]})
+    s.vbar(-1.2, -2.7, 2.7, "WallLeft")
+    s.vbar(1.2, -2.7, 2.7, "WallRight")
+    s.hbar(-3.7, -2.4, 0.15, "StartFloor")
+    s.crumble(-1.8, 0.15, delay=0.5, length=1.2)
+    s.spring(-3.1, -2.55, force=330)
+    s.portals((-3.1, -0.75), (0.0, 2.2), "PortalA")
+    s.crumble(0.1, 0.4, delay=0.6, length=1.6)
+    s.portals((-0.6, -1.5), (2.5, -0.9), "PortalB")
+    s.fan(2.5, -2.2, 4.4, 2.3, width=1.2)
+    s.goal(3.5, 1.6, 90)
+    s.ball(-3.2, 0.6)
+    s.star(-1.6, 2.3)
+    s.star(0.8, 1.4)
+    s.star(1.7, 2.3)
     return s
 
 
