@@ -6,7 +6,8 @@ from stagekit import Stage, main
 
 
 def stage1():
-    """Hold right: the ball runs once round a ring."""
+    """Hold right: the ball runs once round a ring; two stars wait behind gates in the
+    corners, so the turn must pause to let the ball in and out."""
     s = Stage(1)
     s.block(0, 0, 2.4, 2.4, "Island")
     s.hbar(-3, -1.2, 0, "Divider")
@@ -72,7 +73,8 @@ def stage4():
 
 
 def stage5():
-    """A spring: over the wall in one bound, instead of the long way round."""
+    """A spring: over the wall in one bound, onto a shelf with a star; the last star waits
+    under the shelf, on the far side from the goal."""
     s = Stage(5)
     s.vbar(0, -3, 1.5, "Divider")
     s.spring(-1.5, -2.85, force=450)
@@ -148,7 +150,8 @@ def stage9():
 
 def stage10():
     """Portals: the vault with the goal has no door; the way in is through the floor of the
-    pocket below, and out of the portal inside."""
+    pocket below, and out of the portal inside. The spring in the middle throws the ball up
+    to the star under the ceiling."""
     s = Stage(10)
     s.hbar(-3, -1.5, 1.0, "Shelf")
     # The sealed vault, top right.

@@ -23,8 +23,8 @@ def stage11():
 
 
 def stage12():
-    """A moving platform and portals: the ferry carries the ball across the gap to the portal
-    that leads into the sealed room."""
+    """A moving platform and portals: the ferry carries the ball across the gap, through the
+    star that rides over it, to the portal that leads into the sealed room."""
     s = Stage(12, frame=(8.4, 6.0))
     # The sealed room, top right.
     s.vbar(1.5, 0.4, 2.5, "RoomWall")
@@ -44,7 +44,7 @@ def stage12():
 
 def stage13():
     """A fan and falling platforms: the floor over the fan gives way, and the updraft does the
-    rest."""
+    rest; the last star lies down in the corner beside the fan, before the ride."""
     s = Stage(13, frame=(6.4, 8.4))
     s.fan(0.0, -3.2, 5.0, 2.2, width=1.2)
     for y in (-1.6, 0.6):
@@ -60,8 +60,8 @@ def stage13():
 
 
 def stage14():
-    """A lift and a falling platform: the car lifts the ball to the ledge over the goal's room,
-    and the ledge gives way under it."""
+    """A lift and a falling platform: the car, off to the left with a short top stop, lifts
+    the ball to the ledge over the goal's room, and the ledge gives way under it."""
     s = Stage(14)
     s.hbar(-3, -2.0, -2.75, "FloorLeft")
     s.hbar(-0.4, 1.3, -2.75, "FloorRight")
@@ -77,8 +77,8 @@ def stage14():
 
 
 def stage15():
-    """A swing and a spring: the spring throws the ball onto the seat; the seat carries it over
-    the hole."""
+    """A swing and a spring: the spring on the low ledge throws the ball onto the seat; the
+    seat carries it over the hole and up to the high ledge with the goal."""
     s = Stage(15, frame=(7.6, 7.0), holes={"bottom": [(-1.6, 1.0)]})
     s.hbar(-3.3, -1.8, -1.4, "LedgeLeft")
     s.spring(-2.55, -1.25, force=400)
@@ -125,7 +125,7 @@ def stage17():
     s.portals((-2.4, -0.75), (2.1, -0.9))
     s.goal(-2.0, 0.45)
     s.ball(-1.0, -1.0)
-    s.star(-1.2, -3.6)
+    s.star(0.2, -3.9)
     s.star(-2.5, 2.4)
     s.star(2.1, 1.2)
     return s

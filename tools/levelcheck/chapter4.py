@@ -78,8 +78,9 @@ def stage34():
 
 
 def stage35():
-    """The obvious route misses a star: the lift takes the ball straight to the goal, the last
-    star waits on the crumbling ledge across the gap."""
+    """The obvious route misses a star: the lift by the open right side takes the ball up to
+    the goal's ledge; the last star waits on the crumbling shelf below it, between the open
+    left side and the lift."""
     s = Stage(35, frame=(7.0, 7.6), holes={"left": [(-2.0, 0.2)], "right": [(-2.2, 0.6)]})
     s.hbar(-3.3, 0.7, -3.05, "FloorLeft")
     s.hbar(2.5, 3.3, -3.05, "FloorRight")
@@ -111,8 +112,9 @@ def stage36():
 
 
 def stage37():
-    """Two portals in a chain through sealed rooms, the first up under the ceiling; the last
-    room's star is off the way down to the goal."""
+    """Two portals in a chain through sealed rooms: the first up under the ceiling of the
+    room with the open side, the second at the far end of the room below the goal's; its
+    star sits on a step off the way, and the goal's room hides its star in the corner."""
     s = Stage(37, frame=(8.4, 6.4), holes={"left": [(-1.8, 1.4)]})
     s.vbar(-0.6, -2.9, 2.9, "WallA")
     s.hbar(-0.6, 3.9, 0.2, "RoomFloor")
