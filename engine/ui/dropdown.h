@@ -32,6 +32,7 @@ class Dropdown : public Selectable {
   GameObject* list() const { return list_.get(); }
 
   void OnPointerClick() override { Show(); }
+  void OnCreate() override { ReportUnresolvedCalls(onValueChangedCalls, gameObject()); }
   void OnActivate() override;
   void OnDeactivate() override;
   void VisitFields(FieldVisitor& v) override;

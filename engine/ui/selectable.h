@@ -48,6 +48,7 @@ class Button : public Selectable {
   /// interactable.
   void Click();
   void OnPointerClick() override { Click(); }
+  void OnCreate() override { ReportUnresolvedCalls(onClickCalls, gameObject()); }
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -80,6 +81,7 @@ class Toggle : public Selectable {
   /// (unless `notify` is false). Turning on a grouped toggle turns the others off.
   void SetIsOn(bool value, bool notify = true);
   void OnPointerClick() override;
+  void OnCreate() override { ReportUnresolvedCalls(onValueChangedCalls, gameObject()); }
   void OnActivate() override;
   void VisitFields(FieldVisitor& v) override;
 

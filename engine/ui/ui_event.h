@@ -22,6 +22,14 @@ struct UICall : Reflectable {
   void VisitFields(FieldVisitor& v) override;
 };
 
+/// Why `call` can never run, whatever the scene holds: not "Class.Operation", no component
+/// class of that name, no such operation on it, or an authored argument it cannot take. Empty
+/// when it can.
+std::string UnresolvedCall(const UICall& call);
+/// Logs every call of `calls` that can never run, with the widget's path: a misspelt handler
+/// shows when its panel is built, not only when a player presses the button.
+void ReportUnresolvedCalls(const std::vector<UICall>& calls, const GameObject& owner);
+
 /// Runs `calls` for the widget on `owner`; problems are logged with the widget's path.
 void InvokeCalls(std::vector<UICall>& calls, GameObject& owner,
                  const std::optional<nlohmann::json>& value);

@@ -27,7 +27,7 @@ std::vector<StageItem> ItemsOf(const nlohmann::json& stage);
 double Likeness(const std::vector<StageItem>& a, const std::vector<StageItem>& b);
 
 /// Pairs at least this alike are near-copies, unless a docstring explains them.
-constexpr double kTooAlike = 0.6;
+constexpr double kTooAlike = 0.45;
 
 /// The stages each stage's docstring in the chapter scripts (`dir`/chapter*.py) calls akin
 /// ("Akin to stage 8: ..."): a pair named there is alike on purpose.

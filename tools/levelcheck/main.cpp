@@ -27,6 +27,7 @@
 #include "tools/levelcheck/odds.h"
 #include "tools/levelcheck/search.h"
 #include "tools/levelcheck/shots.h"
+#include "tools/levelcheck/stage_plays.h"
 #include "tools/levelcheck/verify.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
   fs::path solutions = KX_DEFAULT_SOLUTIONS_DIR;
   fs::path shotsDir = fs::temp_directory_path() / "korvalix-levelcheck-shots";
   SearchOptions options;
+  // The search keeps looking a little after its first win, for one that forgives timing.
+  options.wins = 12;
+  options.winDepths = 8;
   int plays = 200;
   bool beamGiven = false;
   bool stepGiven = false;
@@ -203,15 +207,22 @@ int main(int argc, char** argv) {
         if (!stepGiven) tried.stepFrames = stored->stepFrames;
       }
       long simulated = 0;
-      auto found = Search(paths, stage, tried, simulated);
-      for (int widen = 0; !found && !beamGiven && widen < 2; ++widen) {
+      std::vector<Replay> wins = Search(paths, stage, tried, simulated);
+      for (int widen = 0; wins.empty() && !beamGiven && widen < 2; ++widen) {
         tried.beam *= 2;
-        found = Search(paths, stage, tried, simulated);
+        wins = Search(paths, stage, tried, simulated);
       }
-      if (!found) {
+      if (wins.empty()) {
         PrintLine(stage, "NOT WON", {}, simulated, seconds(), options.frameDt);
         ++failures;
         continue;
+      }
+      // Of the wins, the one that best forgives a player's timing (the first of equals).
+      const Replay* found = &wins.front();
+      double bestTolerance = -1;
+      for (const Replay& win : wins) {
+        const double tolerance = TolerancePercent(paths, win, options.jobs, options.maxSeconds);
+        if (tolerance > bestTolerance) bestTolerance = tolerance, found = &win;
       }
       // The search played from snapshots of one load; a fresh game must agree before the
       // solution is stored.
@@ -229,6 +240,10 @@ int main(int argc, char** argv) {
       fs::create_directories(solutions);
       found->Save(file);
       PrintLine(stage, "won", o.state, simulated + o.framesSimulated, seconds(), options.frameDt);
+      std::printf(
+          "stage %2d  the likeliest of %zu wins keeps three stars in %.0f %% of plays "
+          "with a change moved\n",
+          stage, wins.size(), bestTolerance);
     }
   }
   fs::remove_all(scratchTemplate);

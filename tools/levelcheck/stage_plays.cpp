@@ -167,3 +167,18 @@ bool PlayAll(const Paths& paths, int stage, const std::vector<PlayJob>& jobs,
   results = pool.RunAll(jobs, done);
   return true;
 }
+
+double TolerancePercent(const Paths& paths, const Replay& solution, int workers,
+                        double maxSeconds) {
+  const std::vector<PlayJob> jobs = ShiftedPlays(solution.inputs, solution.stepFrames);
+  if (jobs.empty()) return 100;
+  std::vector<RunState> results;
+  std::vector<bool> done;
+  if (!PlayAll(paths, solution.stage, jobs, solution.inputs, solution.stepFrames, workers,
+               maxSeconds, solution.frameDt, results, done))
+    return -1;
+  int kept = 0;
+  for (std::size_t i = 0; i < jobs.size(); ++i)
+    kept += done[i] && results[i].won && results[i].stars == 3;
+  return 100.0 * kept / static_cast<double>(jobs.size());
+}

@@ -41,3 +41,7 @@ std::string Describe(const PlayJob& job, float frameDt);
 bool PlayAll(const Paths& paths, int stage, const std::vector<PlayJob>& jobs,
              const std::string& solution, int stepFrames, int workers, double maxSeconds,
              float frameDt, std::vector<RunState>& results, std::vector<bool>& done);
+
+/// The share of `ShiftedPlays` of `solution` that still win with three stars, in percent
+/// (100 for a solution without a change of side); -1 when the stage cannot be played.
+double TolerancePercent(const Paths& paths, const Replay& solution, int workers, double maxSeconds);
