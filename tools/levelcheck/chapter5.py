@@ -10,7 +10,8 @@ from stagekit import Stage, main
 
 def stage41():
     """The updraft: the fan lifts the ball through two stars and over the wall it cannot
-    roll over, to the goal's pocket under its roof."""
+    roll over, to the goal's pocket under its roof. Akin to stage 5 in its walls (a divider
+    with a step by it), but there a spring throws the ball over, here the air lifts it."""
     s = Stage(41)
     s.vbar(0.2, -3.0, 1.4, "Divider")
     s.hbar(1.2, 3.0, -1.2, "GoalRoof")
@@ -58,7 +59,8 @@ def stage43():
 
 def stage44():
     """Two fans at right angles, one in the floor and one in the right wall: each turn hands
-    the ball from one updraft to the other."""
+    the ball from one updraft to the other. Akin to stage 46 in its floor fan by a divider;
+    here a second fan takes the ball on, there the open top is the danger."""
     s = Stage(44, frame=(7.6, 7.6))
     s.fan(-1.8, -2.8, 4.0, 2.1, width=1.2)
     s.fan(2.8, 1.4, 4.2, 2.1, width=1.2, rot=90)
@@ -89,7 +91,8 @@ def stage45():
 
 def stage46():
     """A fan by the open top: the updraft holds the ball just under the gap, and a turn the
-    wrong way lets the air throw it out; the right one carries it over the wall."""
+    wrong way lets the air throw it out; the right one carries it over the wall. Akin to stage 44 in its floor fan by a divider;
+    here the open top is the danger, there a second fan takes the ball on."""
     s = Stage(46, frame=(7.0, 7.6), holes={"top": [(-2.9, -0.6)]})
     s.fan(-1.8, -2.8, 5.0, 1.8, width=1.2)
     s.vbar(-0.4, -3.3, 1.4, "Divider")
