@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "game/core/audio_manager.h"
@@ -110,6 +112,33 @@ void StageManager::CloneAndRecolourCurrentStage() {
   if (SkinManager* skins = SkinManager::Instance()) {
     skins->ChangeElementSkin(currentStage.get(), data ? data->themeId : 0);
   }
+  stageRadius_ = 0;
+  kx::GameObject* made = currentStage.get();
+  if (!made) return;
+  if (!lookLoaded_) {
+    if (kx::Resources* resources = scene().Get<kx::Resources>())
+      resources->LoadConfig("Config/StageLookConfig", look_);
+    lookLoaded_ = true;
+  }
+  DressStage(*made, look_, ChapterOf(currentStageNum, LevelsPerUnit()), data ? data->themeId : 0);
+  if (MainWallController* wall = made->GetComponentInChildren<MainWallController>())
+    stageRadius_ = StageRadius(wall->gameObject());
+  FrameCamera();
+}
+
+void StageManager::OnTick() { FrameCamera(); }
+
+void StageManager::FrameCamera() {
+  if (!camera_) {
+    camera_ = scene().FindObjectOfType<kx::Camera>();
+    if (!camera_) return;
+    authoredCameraSize_ = camera_->orthographicSize();
+  }
+  const kx::Input* input = scene().Get<kx::Input>();
+  const float size = stageRadius_ > 0 && input
+                         ? FramingSize(stageRadius_, look_.margin, input->screenSize())
+                         : authoredCameraSize_;
+  if (size != camera_->orthographicSize()) camera_->SetOrthographicSize(size);
 }
 
 void StageManager::GameStart(int stageNum) {
@@ -252,6 +281,8 @@ void StageManager::GameExit() {
   if (UIManager* ui = UIManager::Instance()) ui->CloseUI<GameHudPanel>();
   scene().Destroy(currentStage.get());
   currentStage.reset();
+  stageRadius_ = 0;
+  FrameCamera();
   ChangeStageStatus(StageStatus::MainPanel);
 }
 

@@ -11,10 +11,12 @@
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_configs.h"
 #include "game/stage/main_config.h"
+#include "game/stage/stage_look.h"
 
 namespace kx {
+class Camera;
 class Template;
-}
+}  // namespace kx
 
 enum class StageStatus {
   MainPanel = 0,
@@ -28,6 +30,7 @@ enum class StageStatus {
 class StageManager : public MonoSingleton<StageManager> {
  public:
   void OnFirstTick() override;
+  void OnTick() override;
   void VisitFields(kx::FieldVisitor& v) override;
 
   void InitStage();
@@ -89,15 +92,22 @@ class StageManager : public MonoSingleton<StageManager> {
 
  private:
   int LevelsPerUnit() const;
-  /// A new instance of the current stage, recoloured for the stored theme.
+  /// A new instance of the current stage, recoloured for the stored theme and its chapter.
   void CloneAndRecolourCurrentStage();
   /// A still of the live stage in its place, kept while a retry darkens the screen.
   void KeepStillOfCurrentStage();
   void DropRetryStill();
+  /// Frames the stage camera on the current stage, or gives it back its authored size.
+  void FrameCamera();
 
   /// A retry's darkening will make the stage again at its darkest point; leaving the stage or
   /// starting another one cancels that.
   bool retryPending_ = false;
   /// The stage's last picture, on screen from a retry until its darkest point.
   kx::Handle<kx::GameObject> retryStill_;
+  StageLookConfig look_;  // loaded with the first stage
+  bool lookLoaded_ = false;
+  float stageRadius_ = 0;  // the current stage frame's; 0 while no stage is played
+  kx::Handle<kx::Camera> camera_;
+  float authoredCameraSize_ = 0;
 };

@@ -592,6 +592,20 @@ void Fan(Output& out) {
            2.5f);
     out.Add("Sprites/Fan/wind", "fan", c, 16, 120);
   }
+  {
+    // The column of air a fan blows through, stretched over its reach: strongest at the
+    // fan, fading towards the end, with a few streaks rising in it.
+    Canvas c = out.New(64, 128);
+    c.Fill(Box({32, 64}, {30, 63}, 14),
+           LinearStops({0, 128}, {0, 0},
+                       {{0, Grey(1, 0.55f)}, {0.6f, Grey(1, 0.3f)}, {1, Grey(1, 0.0f)}}),
+           4);
+    for (float x : {16.0f, 32.0f, 48.0f}) {
+      c.Overlay(Capsule({x, 24}, {x, 104}, 2.0f),
+                LinearStops({0, 128}, {0, 0}, {{0, Grey(1, 0.5f)}, {1, Grey(1, 0)}}), 1.5f);
+    }
+    out.Add("Sprites/Fan/air", "fan", c, 64, 128);
+  }
 }
 
 void FanBlades(Canvas& c, Col blade) {
@@ -626,6 +640,41 @@ void Portal(Canvas& c, Col a, Col b, Col deepest) {
   for (int i = 0; i < 5; ++i) {
     const V2 s = o + Rotate({static_cast<float>(14 + 4 * i), 0}, 70.0f * static_cast<float>(i));
     c.Fill(Circle(s, 1.6f), Grey(1, 0.8f), 0.6f);
+  }
+}
+
+/// Portals drawn pale, tinted by the stage kit with their pair's colour: an entrance whose
+/// swirl turns inwards and an exit ringed with outward ticks, and one mark per pair (a dot, a
+/// triangle, a square, a diamond) drawn on both ends, so pairs differ in shape as well as
+/// colour.
+void PortalPairs(Output& out) {
+  {
+    Canvas c = out.New(100, 100);
+    Portal(c, Grey(0.98f), Grey(0.78f), Grey(0.38f));
+    out.Add("Sprites/Portal/enter_pair", "portal", c, 100, 100);
+  }
+  {
+    Canvas c = out.New(100, 100);
+    Portal(c, Grey(0.98f), Grey(0.78f), Grey(0.38f));
+    for (int i = 0; i < 8; ++i) {
+      const float a = 45.0f * static_cast<float>(i);
+      const V2 o{50, 50};
+      c.Fill(Capsule(o + Rotate({41, 0}, a), o + Rotate({48, 0}, a), 2.2f), Grey(1, 0.95f), 1);
+    }
+    out.Add("Sprites/Portal/exit_pair", "portal", c, 100, 100);
+  }
+  const V2 o{20, 20};
+  const Sdf marks[] = {
+      Circle(o, 9),
+      Polygon({{20, 30}, {9.5f, 11}, {30.5f, 11}}),
+      Box(o, {8.5f, 8.5f}, 1.5f),
+      Box(o, {8, 8}, 1.5f, 45),
+  };
+  for (int i = 0; i < 4; ++i) {
+    Canvas c = out.New(40, 40);
+    c.Fill(Offset(marks[i], 3), Grey(0.1f, 0.55f), 1.5f);
+    c.Fill(marks[i], Grey(1), 1);
+    out.Add("Sprites/Portal/mark_" + std::to_string(i + 1), "portal", c, 40, 40);
   }
 }
 
@@ -676,6 +725,24 @@ void StageArt(Output& out) {
     Canvas c = out.New(100, 100);
     Portal(c, Hex("#FFC24D"), Hex("#FF5E3A"), Hex("#8C1F3A"));
     out.Add("Sprites/Portal/exit", "portal", c, 100, 100);
+  }
+  PortalPairs(out);
+  {
+    // A moving platform's track, drawn faintly from waypoint to waypoint.
+    Canvas c = out.New(100, 12);
+    c.Fill(Capsule({6, 6}, {94, 6}, 3.0f), Grey(1, 0.9f), 1);
+    out.Add("Sprites/Platform/track", "platform", c, 100, 12);
+  }
+  {
+    // An open side of the frame: arrows pointing out, where a bar is missing.
+    Canvas c = out.New(100, 40);
+    for (float x : {20.0f, 50.0f, 80.0f}) {
+      c.Fill(
+          Offset(Polygon({{x - 11, 12}, {x, 30}, {x + 11, 12}, {x + 11, 5}, {x, 21}, {x - 11, 5}}),
+                 1),
+          Grey(1, 0.95f), 1);
+    }
+    out.Add("Sprites/Wall/way_out", "wall", c, 100, 40);
   }
   Effects(out);
 }

@@ -6,15 +6,19 @@ from stagekit import Stage, main
 
 
 def stage1():
-    """Hold right: the ball runs once round a ring."""
+    """Hold right: the ball runs once round a ring; two stars wait behind gates in the
+    corners, so the turn must pause to let the ball in and out."""
     s = Stage(1)
-    s.block(0, 0, 3, 3, "Island")
-    s.hbar(-3, -1.5, 0, "Divider")
-    s.goal(-2.25, 0.45)
-    s.ball(-2.25, -1.2)
+    s.block(0, 0, 2.4, 2.4, "Island")
+    s.hbar(-3, -1.2, 0, "Divider")
+    # A gate hangs from the ceiling: the star behind it waits in the corner, off the ring.
+    s.vbar(0.9, 1.9, 3, "Gate")
+    s.hbar(1.9, 3, -0.9, "GateRight")
+    s.goal(-2.1, 0.45)
+    s.ball(-2.1, -1.2)
     s.star(0, -2.5)
-    s.star(2.5, 0)
-    s.star(0, 2.5)
+    s.star(2.5, -2.2)
+    s.star(1.9, 2.5)
     return s
 
 
@@ -69,15 +73,17 @@ def stage4():
 
 
 def stage5():
-    """A spring: over the wall in one bound, instead of the long way round."""
+    """A spring: over the wall in one bound, onto a shelf with a star; the last star waits
+    under the shelf, on the far side from the goal."""
     s = Stage(5)
     s.vbar(0, -3, 1.5, "Divider")
     s.spring(-1.5, -2.85, force=450)
     s.goal(1.8, -2.8)
     s.ball(-2.5, -2.7)
+    s.hbar(1.2, 3, 0.8, "Shelf")
     s.star(-1.5, 1.0)
-    s.star(0, 2.3)
-    s.star(2.5, -0.5)
+    s.star(2.6, -1.5)
+    s.star(2.5, 1.3)
     return s
 
 
@@ -144,7 +150,8 @@ def stage9():
 
 def stage10():
     """Portals: the vault with the goal has no door; the way in is through the floor of the
-    pocket below, and out of the portal inside."""
+    pocket below, and out of the portal inside. The spring in the middle throws the ball up
+    to the star under the ceiling."""
     s = Stage(10)
     s.hbar(-3, -1.5, 1.0, "Shelf")
     # The sealed vault, top right.
@@ -155,12 +162,12 @@ def stage10():
     s.hbar(0.0, 1.0, -0.8, "PocketRoof")
     s.crumble(2.0, -0.8, delay=0.5)
     s.portals((1.9, -2.3), (2.45, 2.5))
-    s.spring(-2.0, -2.85, force=420)
+    s.spring(-0.8, -2.85, force=420)
     s.goal(1.7, 1.2)
-    s.ball(-2.5, 1.5)
-    s.star(-2.0, -0.3)
-    s.star(-0.5, 2.5)
-    s.star(2.45, 1.7)
+    s.ball(-1.9, 1.5)
+    s.star(-0.8, 2.5)
+    s.star(-2.6, -2.5)
+    s.star(1.1, 2.5)
     return s
 
 

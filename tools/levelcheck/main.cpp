@@ -27,12 +27,12 @@
 #include "tools/levelcheck/odds.h"
 #include "tools/levelcheck/search.h"
 #include "tools/levelcheck/shots.h"
+#include "tools/levelcheck/stage_plays.h"
+#include "tools/levelcheck/verify.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr float kViewHalfWidth = 5.4f;
 
 bool ParseInt(std::string_view s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -94,7 +94,12 @@ int main(int argc, char** argv) {
   fs::path solutions = KX_DEFAULT_SOLUTIONS_DIR;
   fs::path shotsDir = fs::temp_directory_path() / "korvalix-levelcheck-shots";
   SearchOptions options;
+  // The search keeps looking a little after its first win, for one that forgives timing.
+  options.wins = 12;
+  options.winDepths = 8;
   int plays = 200;
+  bool beamGiven = false;
+  bool stepGiven = false;
   std::vector<int> stages;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -107,8 +112,10 @@ int main(int argc, char** argv) {
       shotsDir = std::string(value());
     else if (arg == "--beam") {
       if (!ParseInt(value(), options.beam) || options.beam < 1) return Usage();
+      beamGiven = true;
     } else if (arg == "--step-frames") {
       if (!ParseInt(value(), options.stepFrames) || options.stepFrames < 1) return Usage();
+      stepGiven = true;
     } else if (arg == "--jobs") {
       if (!ParseInt(value(), options.jobs) || options.jobs < 1) return Usage();
     } else if (arg == "--max-seconds") {
@@ -136,6 +143,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Paths paths{content, scratchTemplate};
+  if (mode == "verify") {
+    const VerifyOptions verify{solutions, KX_SCRIPTS_DIR,     options.jobs,
+                               plays,     options.maxSeconds, options.frameDt};
+    const int failed = Verify(paths, stages, StagesInContent(content), verify);
+    fs::remove_all(scratchTemplate);
+    return failed ? 1 : 0;
+  }
   int failures = 0;
   for (int stage : stages) {
     const auto start = std::chrono::steady_clock::now();
@@ -183,12 +197,32 @@ int main(int argc, char** argv) {
       }
       std::printf("stage %2d  %s\n", stage, moments.c_str());
     } else if (mode == "search") {
+      // Without --beam, the search starts at the beam the stored solution was found with and
+      // widens it twice while nothing wins: every stage is found with the default options.
+      // Without --step-frames it holds each input as long as the stored solution did.
+      SearchOptions tried = options;
+      std::string error;
+      if (const auto stored = Replay::Load(file, error)) {
+        if (!beamGiven) tried.beam = stored->beam;
+        if (!stepGiven) tried.stepFrames = stored->stepFrames;
+      }
       long simulated = 0;
-      const auto found = Search(paths, stage, options, simulated);
-      if (!found) {
+      std::vector<Replay> wins = Search(paths, stage, tried, simulated);
+      for (int widen = 0; wins.empty() && !beamGiven && widen < 2; ++widen) {
+        tried.beam *= 2;
+        wins = Search(paths, stage, tried, simulated);
+      }
+      if (wins.empty()) {
         PrintLine(stage, "NOT WON", {}, simulated, seconds(), options.frameDt);
         ++failures;
         continue;
+      }
+      // Of the wins, the one that best forgives a player's timing (the first of equals).
+      const Replay* found = &wins.front();
+      double bestTolerance = -1;
+      for (const Replay& win : wins) {
+        const double tolerance = TolerancePercent(paths, win, options.jobs, options.maxSeconds);
+        if (tolerance > bestTolerance) bestTolerance = tolerance, found = &win;
       }
       // The search played from snapshots of one load; a fresh game must agree before the
       // solution is stored.
@@ -206,46 +240,10 @@ int main(int argc, char** argv) {
       fs::create_directories(solutions);
       found->Save(file);
       PrintLine(stage, "won", o.state, simulated + o.framesSimulated, seconds(), options.frameDt);
-    } else {
-      // Every angle of the frame must fit the view's width (10.8 units): the pictures may
-      // reach at most 5.4 units from the centre of the turn.
-      const float reach = [&] {
-        StageRun run(paths.content, paths.scratch, stage, 1.0f / 60.0f);
-        run.Step(Hold::None, 1);
-        return run.Reach();
-      }();
-      if (reach > kViewHalfWidth) {
-        std::printf(
-            "stage %2d  does not fit the view: a picture reaches %.2f units from the "
-            "centre (at most %.1f)\n",
-            stage, reach, kViewHalfWidth);
-        ++failures;
-      }
-      std::string error;
-      const auto replay = Replay::Load(file, error);
-      if (!replay) {
-        std::printf("stage %2d  %s\n", stage, error.c_str());
-        ++failures;
-        continue;
-      }
-      const Outcome o = Play(paths, stage, replay->inputs, replay->stepFrames, replay->frameDt);
-      const bool same = o.state.won && o.state.stars == 3 && o.state.frames == replay->frame;
-      PrintLine(stage,
-                !same         ? "CHANGED"
-                : o.leftFrame ? "OUTSIDE"
-                              : "won",
-                o.state, o.framesSimulated, seconds(), replay->frameDt);
-      if (same && o.leftFrame) {
-        std::printf("stage %2d  the solution takes the ball out of the frame and back in\n", stage);
-        ++failures;
-      }
-      if (!same) {
-        std::printf(
-            "stage %2d  expected a win with 3 stars at frame %ld; got %s with %d stars "
-            "after %ld frames\n",
-            stage, replay->frame, o.state.won ? "a win" : "no win", o.state.stars, o.state.frames);
-        ++failures;
-      }
+      std::printf(
+          "stage %2d  the likeliest of %zu wins keeps three stars in %.0f %% of plays "
+          "with a change moved\n",
+          stage, wins.size(), bestTolerance);
     }
   }
   fs::remove_all(scratchTemplate);

@@ -18,6 +18,7 @@ bool Replay::Save(const std::filesystem::path& file) const {
                             {"frameDt", frameDt},
                             {"stepFrames", stepFrames},
                             {"inputs", inputs},
+                            {"beam", beam},
                             {"outcome", {{"won", won}, {"stars", stars}, {"frame", frame}}}};
   std::ofstream out(file);
   out << j.dump(2) << '\n';
@@ -40,11 +41,12 @@ std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::strin
     r.frameDt = j->at("frameDt").get<float>();
     r.stepFrames = j->at("stepFrames").get<int>();
     r.inputs = j->at("inputs").get<std::string>();
+    r.beam = j->value("beam", 40);
     const auto& o = j->at("outcome");
     r.won = o.at("won").get<bool>();
     r.stars = o.at("stars").get<int>();
     r.frame = o.at("frame").get<long>();
-    if (r.stepFrames < 1 || !(r.frameDt > 0) ||
+    if (r.stepFrames < 1 || !(r.frameDt > 0) || r.beam < 1 ||
         r.inputs.find_first_not_of("LRN") != std::string::npos) {
       error = file.string() + ": bad frame length, step length or input letters";
       return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // A stored solution: the input of every step and the outcome it gave.
 //   { "stage": 3, "frameDt": 0.016666, "stepFrames": 15, "inputs": "NNLLLLRRN...",
-//     "outcome": { "won": true, "stars": 3, "frame": 812 } }
+//     "beam": 40, "outcome": { "won": true, "stars": 3, "frame": 812 } }
 
 #include <filesystem>
 #include <optional>
@@ -12,6 +12,7 @@ struct Replay {
   float frameDt = 1.0f / 60.0f;
   int stepFrames = 15;
   std::string inputs;  // one of 'L', 'R', 'N' per step
+  int beam = 40;       // the search's beam that found it: a search of the stage starts there
   bool won = false;
   int stars = 0;
   long frame = 0;  // the frame in which the goal was struck

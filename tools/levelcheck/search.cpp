@@ -80,13 +80,13 @@ Outcome Play(const Paths& paths, int stage, const std::string& inputs, int stepF
   return out;
 }
 
-std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions& options,
-                             long& framesSimulated) {
+std::vector<Replay> Search(const Paths& paths, int stage, const SearchOptions& options,
+                           long& framesSimulated) {
   // The snapshots need the heap to stay put from the load on.
   MemorySnapshots::PrepareAllocator();
   const auto base =
       std::make_unique<StageRun>(paths.content, paths.scratch, stage, options.frameDt);
-  if (!base->ok()) return std::nullopt;
+  if (!base->ok()) return {};
   const StageLayout layout = base->Layout();
   const StageMap map(layout);
   Scorer score{layout, map, {}, map.TargetIndex("Goal")};
@@ -96,7 +96,7 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
   // Each kept candidate holds a slot; each of them makes three more in a step.
   const int slotCount = 4 * options.beam;
   MemorySnapshots snapshots;
-  if (!snapshots.Capture(slotCount)) return std::nullopt;
+  if (!snapshots.Capture(slotCount)) return {};
   // Runs in the workers: everything it uses is on this stack or was there at the capture.
   auto extend = [&run = *base, &snapshots, stepFrames = options.stepFrames](const Job& job) {
     JobResult result;
@@ -110,7 +110,7 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
     return result;
   };
   WorkerPool<Job, JobResult> workers(std::max(1, options.jobs), extend);
-  if (!workers.ok()) return std::nullopt;
+  if (!workers.ok()) return {};
   std::vector<int> freeSlots;
   for (int i = slotCount - 1; i >= 0; --i) freeSlots.push_back(i);
 
@@ -123,7 +123,12 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
   std::vector<Candidate> beam{{-1, "", 0, base->State()}};
   const int maxSteps =
       static_cast<int>(options.maxSeconds / (options.stepFrames * options.frameDt));
-  for (int depth = 1; depth <= maxSteps && !beam.empty(); ++depth) {
+  std::vector<Replay> wins;
+  int lastDepth = 0;  // once a win is found, the depth where the search stops
+  for (int depth = 1;
+       depth <= maxSteps && !beam.empty() && static_cast<int>(wins.size()) < options.wins &&
+       (!lastDepth || depth <= lastDepth);
+       ++depth) {
     std::vector<Job> jobs;
     for (const Candidate& parent : beam) {
       Job job{parent.slot, {}};
@@ -145,18 +150,20 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
         const int slot = jobs[i].to[h];
         if (done[i]) framesSimulated += s.frames - beam[i].state.frames;
         const double value = done[i] && results[i].stored ? score(s) : -kInf;
-        if (value == kInf) {
+        if (value == kInf && static_cast<int>(wins.size()) < options.wins) {
           Replay r;
           r.stage = stage;
           r.frameDt = options.frameDt;
           r.stepFrames = options.stepFrames;
+          r.beam = options.beam;
           r.inputs = beam[i].inputs + static_cast<char>(kHolds[h]);
           r.won = true;
           r.stars = s.stars;
           r.frame = s.frames;
-          return r;
+          wins.push_back(std::move(r));
+          if (!lastDepth) lastDepth = depth + options.winDepths;
         }
-        if (value > -kInf) {
+        if (value > -kInf && value < kInf) {
           next.push_back({slot, beam[i].inputs + static_cast<char>(kHolds[h]), value, s});
         } else {
           freeSlots.push_back(slot);
@@ -182,5 +189,5 @@ std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions&
                    best.state.wallAngle, best.inputs.c_str());
     }
   }
-  return std::nullopt;
+  return wins;
 }

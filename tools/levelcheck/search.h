@@ -20,6 +20,8 @@ struct SearchOptions {
   double maxSeconds = 60;  // of game time
   int jobs = 8;            // worker processes
   bool verbose = false;    // a line per depth on stderr
+  int wins = 1;            // winning inputs to collect ...
+  int winDepths = 0;       // ... within this many steps after the first
 };
 
 struct Outcome {
@@ -39,7 +41,8 @@ Outcome Play(const Paths& paths, int stage, const std::string& inputs, int stepF
 /// playing one step of each hold, so every frame is simulated once. A candidate is scored by the
 /// stars collected and the distance left to roll, through the stage's free space, to the nearest
 /// star (or to the goal once all are collected); of candidates that end in nearly the same place
-/// only the best is kept, and the best `beam` are extended. Nullopt when no input within
+/// only the best is kept, and the best `beam` are extended. Up to `wins` winning inputs, the
+/// first found first, within `winDepths` steps of the first; none when no input within
 /// `maxSeconds` wins with three stars.
-std::optional<Replay> Search(const Paths& paths, int stage, const SearchOptions& options,
-                             long& framesSimulated);
+std::vector<Replay> Search(const Paths& paths, int stage, const SearchOptions& options,
+                           long& framesSimulated);

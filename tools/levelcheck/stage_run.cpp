@@ -12,6 +12,7 @@
 #include "game/core/msg_manager.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"
+#include "game/stage/stage_look.h"
 #include "game/stage/stage_manager.h"
 
 namespace {
@@ -169,20 +170,8 @@ RunState StageRun::State() const {
 }
 
 float StageRun::Reach() const {
-  float reach = 0;
-  kx::GameObject* root = StageRoot();
-  if (!root) return reach;
-  root->ForEachInTree([&](kx::Component& c) {
-    auto* sprite = dynamic_cast<kx::SpriteRenderer*>(&c);
-    if (!sprite || !sprite->Draws()) return;
-    const kx::Vec2 half = sprite->DrawSize() * 0.5f;
-    for (kx::Vec2 corner : {kx::Vec2{-half.x, -half.y}, kx::Vec2{half.x, -half.y},
-                            kx::Vec2{half.x, half.y}, kx::Vec2{-half.x, half.y}}) {
-      const kx::Vec3 p = c.transform().TransformPoint({corner.x, corner.y, 0});
-      reach = std::max(reach, p.xy().Length());
-    }
-  });
-  return reach;
+  MainWallController* wall = MainWallController::Instance();
+  return wall ? StageRadius(wall->gameObject()) : 0;
 }
 
 StageLayout StageRun::Layout() const {

@@ -23,6 +23,10 @@ def theme0(name):
 
 
 WALL = theme0("staticThemeColor")
+# One colour per portal pair in a stage, each with its own mark (Sprites/Portal/mark_N).
+PORTAL_COLORS = ["#4D9DFF", "#FF8A3D", "#3CC47C", "#C56BFF"]
+# Drawn faintly: a moving platform's track, a fan's column of air, the way out of an open side.
+TRACK_ALPHA, AIR_COLOR, WAY_OUT_ALPHA = "70", "#FFFFFF", "99"
 THICK = 0.5
 BALL_R = 0.25
 
@@ -168,6 +172,8 @@ class Stage:
                 pieces.append((start, a))
                 start = b
             pieces.append((start, hi))
+            for i, (a, b) in enumerate(spans):
+                self.way_out(side, at, a, b, i)
             for i, (a, b) in enumerate(pieces):
                 if b - a < 1e-6:
                     continue
@@ -177,6 +183,17 @@ class Stage:
                 self.add(obj(name, pos, 90 if vertical else 0, L_WALL, [
                     box(length, THICK),
                     sprite(bar_sprite(length), WALL, 1 if vertical else 0, (length, THICK))]))
+
+    def way_out(self, side, at, a, b, i):
+        """Arrows across a gap in the frame, pointing out: an open side reads as a way out,
+        not as a missing bar. On the wall layer, so they take the chapter's bar colour."""
+        vertical = side in ("left", "right")
+        mid, length = (a + b) / 2, b - a
+        pos = (at, mid) if vertical else (mid, at)
+        # The arrows point down in the picture.
+        rot = {"bottom": 0, "top": 180, "left": -90, "right": 90}[side]
+        self.add(obj("FrameWayOut%s%d" % (side.capitalize(), i + 1), pos, rot, L_WALL, [
+            sprite("Sprites/Wall/way_out", WALL + WAY_OUT_ALPHA, -1, (length, THICK))]))
 
     def frame(self, size):
         """A square frame of `size` outer width, drawn as one sprite, held by four boxes."""
@@ -288,6 +305,7 @@ class Stage:
         round, 2 back and forth; constant speed is `speed` × 15 units a second. It turns, while
         it waits at a point, to that point's angle (`angles`, by default its own `rot`)."""
         paths = self.waypoints(name + "Path", points)
+        self.track(name, points, loop == 1, theme0(color))
         angles = angles if angles is not None else [rot] * len(points)
         return self.add(obj(name, points[0], rot, L_ELEMENT, [
             body(1),
@@ -297,6 +315,18 @@ class Stage:
              "wayPoints": paths, "stayTimes": [r(t) for t in stays],
              "rotationAngles": [r(a) for a in angles], "loopType": loop, "isLerp": smooth},
         ]))
+
+    def track(self, name, points, closed, color):
+        """The way a platform travels, drawn faintly behind it from point to point."""
+        legs = list(zip(points, points[1:] + points[:1] if closed else points[1:]))
+        for i, ((x1, y1), (x2, y2)) in enumerate(legs):
+            length = math.hypot(x2 - x1, y2 - y1)
+            if length < 1e-6:
+                continue
+            self.add(obj("%sTrack%d" % (name, i + 1), ((x1 + x2) / 2, (y1 + y2) / 2),
+                         math.degrees(math.atan2(y2 - y1, x2 - x1)), components=[
+                             sprite("Sprites/Platform/track", color + TRACK_ALPHA, -2,
+                                    (length + 0.12, 0.12))]))
 
     def crumble(self, x, y, delay=0.6, length=2.0, rot=0, name="Crumble"):
         """A platform that holds until the ball has touched it, then drops after `delay`
@@ -410,6 +440,7 @@ class Stage:
         top (Element_Fan)."""
         spin = {"name": "Spin", "loop": True, "tracks": [{"path": "", "rotation": [
             {"time": 0, "value": 0}, {"time": 0.4, "value": -360}]}]}
+        air = self._inside(x, y, rot, 0.5, reach)
         return self.add(obj(self.unique(name), (x, y), rot, L_FAN, [
             box(width, reach, offset=(0, 0.5 + reach / 2), trigger=True),
             sprite("Sprites/Fan/body", theme0("FanGanColor"), 0),
@@ -418,6 +449,9 @@ class Stage:
             obj("fans", (0, 0.03), layer=L_ELEMENT, components=[
                 {"type": "SpriteRenderer", "sortingOrder": 1},
                 {"type": "AnimationPlayer", "clips": [spin], "playOnActivate": True}]),
+            # The reach as a column of air, cut where the frame ends.
+            obj("Air", (0, 0.5 + air / 2), components=[
+                sprite("Sprites/Fan/air", AIR_COLOR + "B0", -3, (width, air))]),
             obj("Wind", (0, 0.55), components=[
                 {"type": "ParticleEffect", "looping": True, "playOnActivate": True,
                  "duration": 1, "rate": 7, "lifetime": r(min(1.2, reach / 2.5)), "speed": 2.5,
@@ -425,6 +459,18 @@ class Stage:
                  "startColor": "#FFFFFFCC", "endColor": "#FFFFFF00", "sortingOrder": -1,
                  "seed": 5}]),
         ]))
+
+    def _inside(self, x, y, rot, start, reach):
+        """How much of the `reach` from `start` along a fan's up axis stays inside a frame of
+        bars (all of it where the frame's interior is not known)."""
+        if self.inner_x is None:
+            return reach
+        ux, uy = -math.sin(math.radians(rot)), math.cos(math.radians(rot))
+        t = reach
+        for u, p, inner in ((ux, x, self.inner_x), (uy, y, self.inner_y)):
+            if abs(u) > 1e-9:
+                t = min(t, (math.copysign(inner, u) - p) / u - start)
+        return max(0.1, t)
 
     def balloon(self, x, y, lift=0.6, name="Balloon"):
         """A balloon: a free body that always rises (Element_Balloon); it stays upright."""
@@ -436,7 +482,14 @@ class Stage:
         ], children=[obj("String", (0, -0.92), components=[sprite("Sprites/Balloon/string")])]))
 
     def portals(self, entry, exit, name="Portal"):
-        """A pair of portals: the ball entering the first comes out of the second."""
+        """A pair of portals: the ball entering the first comes out of the second. Each pair
+        of a stage has its own colour and mark on both ends, so the player can tell which
+        entrance leads where."""
+        self.portal_pairs = getattr(self, "portal_pairs", 0) + 1
+        assert self.portal_pairs <= len(PORTAL_COLORS), self.name + ": too many portal pairs"
+        color = PORTAL_COLORS[self.portal_pairs - 1]
+        mark = "Sprites/Portal/mark_%d" % self.portal_pairs
+
         def part(suffix, at, kind, art, spin):
             clip = {"name": "Spin", "loop": True, "tracks": [{"path": "Swirl", "rotation": [
                 {"time": 0, "value": 0}, {"time": 2.0, "value": spin}]}]}
@@ -445,9 +498,11 @@ class Stage:
                 {"type": kind} if kind == "Element_Portal_Exit" else
                 {"type": kind, "_exit": "Wall/%sExit" % name},
                 {"type": "AnimationPlayer", "clips": [clip], "playOnActivate": True},
-            ], children=[obj("Swirl", components=[sprite(art, order=-1)])])
-        self.add(part("Exit", exit, "Element_Portal_Exit", "Sprites/Portal/exit", -360))
-        return self.add(part("Enter", entry, "Element_Portal_Enter", "Sprites/Portal/enter", 360))
+            ], children=[obj("Swirl", components=[sprite(art, color, -1)]),
+                         obj("Mark", components=[sprite(mark, order=0)])])
+        self.add(part("Exit", exit, "Element_Portal_Exit", "Sprites/Portal/exit_pair", -360))
+        return self.add(part("Enter", entry, "Element_Portal_Enter", "Sprites/Portal/enter_pair",
+                             360))
 
     # --- output -------------------------------------------------------------------------
     def template(self):

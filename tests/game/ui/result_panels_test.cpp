@@ -22,6 +22,9 @@
 namespace gametest {
 namespace {
 
+// The content's MainConfig.maxLevel: the last stage of the game.
+constexpr int kStages = 50;
+
 class ResultPanels : public ::testing::Test {
  protected:
   // A later launch on the real content with `stars` stored for stages 1 to `won`, the video
@@ -100,12 +103,15 @@ TEST_P(VictoryWayOn, FollowsTheChapterRules) {
   EXPECT_EQ(Shown(panel.nextButton.get()), c.next);
   EXPECT_EQ(Shown(panel.levelListButton.get()), !c.next);
   // The chapter screen in place of the next stage says why, unless the game is over.
-  const bool locked = !c.next && c.stage < 40;
+  const bool locked = !c.next && c.stage < kStages;
   EXPECT_EQ(Shown(panel.chapterLockedText), locked);
   if (locked) {
-    EXPECT_EQ(panel.chapterLockedText->text, "Collect 18 stars in all to open the next chapter");
+    EXPECT_NE(panel.chapterLockedText->text.find("stars in all to open the next chapter"),
+              std::string::npos)
+        << panel.chapterLockedText->text;
   }
-  EXPECT_EQ(panel.StarText->text, std::to_string(c.stage * c.starsEach) + "/120");
+  EXPECT_EQ(panel.StarText->text,
+            std::to_string(c.stage * c.starsEach) + "/" + std::to_string(kStages * 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VictoryWayOn,
@@ -113,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VictoryWayOn,
                                            // Chapter 2 needs 18 stars.
                                            WayOn{10, 1, false}, WayOn{10, 2, true},
                                            // The last stage of the game.
-                                           WayOn{40, 3, false}));
+                                           WayOn{kStages, 3, false}));
 
 TEST_F(ResultPanels, TheFirstClearPaysFiftyCoinsOnce) {
   Launch(3, 2);

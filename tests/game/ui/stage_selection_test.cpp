@@ -31,6 +31,10 @@ using nlohmann::json;
 
 constexpr const char* kCovers = "Game/UIRoot/StageCoversPanel_0";
 constexpr const char* kList = "Game/UIRoot/SelectStagePanel_New_0";
+// The content's MainConfig.maxLevel, ten stages a chapter, 18 more stars for each next one.
+constexpr int kStages = 50;
+constexpr int kChapters = kStages / 10;
+const std::string kOfAll = "/" + std::to_string(kStages * 3);
 
 class StageSelectionTest : public ContentPanelTest {
  protected:
@@ -75,10 +79,10 @@ TEST_F(StageSelectionTest, NothingWonOpensChapterOneAndItsFirstStageOnly) {
   StageCoversPanel* covers = Panel<StageCoversPanel>();
   ASSERT_NE(covers, nullptr);
   EXPECT_EQ(game->stages().currentStageStatus, StageStatus::PreStart);
-  EXPECT_EQ(covers->StarText->text, "0/120");
+  EXPECT_EQ(covers->StarText->text, "0" + kOfAll);
   EXPECT_FLOAT_EQ(ContentY(covers->selectScrollView.get()), 0);
   const std::vector<StageCoverItem*> items = Covers();
-  ASSERT_EQ(items.size(), 4u);  // 40 stages, ten a chapter
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(kChapters));
   EXPECT_TRUE(items[0]->isUnlock);
   EXPECT_EQ(items[0]->levels->text, "1-10");
   EXPECT_EQ(items[0]->stars->text, "0/30");
@@ -115,7 +119,7 @@ TEST_F(StageSelectionTest, NothingWonOpensChapterOneAndItsFirstStageOnly) {
 }
 
 TEST_F(StageSelectionTest, WithEveryChapterOpenTheHintToCollectMoreStarsIsGone) {
-  Launch(std::vector<int>(18, 3));  // 54 stars: the last chapter's threshold
+  Launch(std::vector<int>(6 * (kChapters - 1), 3));  // the last chapter's threshold
   OpenCovers();
   for (const StageCoverItem* cover : Covers()) EXPECT_TRUE(cover->isUnlock);
   EXPECT_FALSE(Panel<StageCoversPanel>()->unlockHint->activeSelf());
@@ -126,7 +130,7 @@ TEST_F(StageSelectionTest, FourWinsOpenStagesOneToFiveAndScrollToTheRowOfStageFi
   OpenChapter(1);
   SelectStagePanel_New* list = Panel<SelectStagePanel_New>();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->StarText->text, "9/120");
+  EXPECT_EQ(list->StarText->text, "9" + kOfAll);
   EXPECT_EQ(list->LevelsStarText->text, "9/30");
   EXPECT_EQ(list->LevelText->text, "1 - 10");
   EXPECT_FLOAT_EQ(ContentY(list->selectScrollView.get()), 1120);
@@ -178,16 +182,25 @@ TEST_F(StageSelectionTest, ChaptersOpenByTotalStarsAndTheListScrollsToTheHighest
   Click("Game/UIRoot/MainPanel_0/Stages");
   while (!game->ui().IsOpened<StageCoversPanel>()) game->Frames(1);
   game->Frames(1, 0);  // the first tick, before the list has moved on its own
+  EXPECT_EQ(Panel<StageCoversPanel>()->StarText->text, "37" + kOfAll);
+  EXPECT_FLOAT_EQ(ContentY(Panel<StageCoversPanel>()->selectScrollView.get()), 1000);
+
+  // The last chapter's cover lies past the end of the list's scroll range: the spring brings
+  // the list back, the last cover still in view.
+  for (int level = 26; level <= kStages; ++level) game->data().SetMainLevelData(level, 1);
+  ClickThrough("Game/UIRoot/Canvas_Top_HeightMatch/TopBar/Back");
+  Click("Game/UIRoot/MainPanel_0/Stages");
+  while (!game->ui().IsOpened<StageCoversPanel>()) game->Frames(1);
+  game->Frames(1, 0);
   StageCoversPanel* covers = Panel<StageCoversPanel>();
-  EXPECT_EQ(covers->StarText->text, "37/120");
-  EXPECT_FLOAT_EQ(ContentY(covers->selectScrollView.get()), 1000);
-  // Past the end of the list the spring brings it back, the third chapter still in view.
+  const float last = 500.0f * (kChapters - 1);
+  EXPECT_FLOAT_EQ(ContentY(covers->selectScrollView.get()), last);
   game->Seconds(1);
   const kx::UiView view = kx::UiView::Of(game->scene());
   const kx::Rect viewport =
       kx::UiLayout::ScreenRect(*game->scene().Find(std::string(kCovers) + "/List/Viewport"), view);
-  const kx::Rect cover = kx::UiLayout::ScreenRect(*game->scene().Find(CoverPath(3)), view);
-  EXPECT_LT(ContentY(covers->selectScrollView.get()), 1000);
+  const kx::Rect cover = kx::UiLayout::ScreenRect(*game->scene().Find(CoverPath(kChapters)), view);
+  EXPECT_LT(ContentY(covers->selectScrollView.get()), last);
   EXPECT_GE(cover.y, viewport.y);
   EXPECT_LE(cover.y + cover.h, viewport.y + viewport.h);
 }
