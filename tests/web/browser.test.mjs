@@ -1,0 +1,211 @@
+// The web build in headless Chromium: it loads and draws, a finger plays it, a stored solution
+// wins there as on the desktop, and a purchase outlives a reload. Every wait is on the game's
+// own state through the page's driver; headless software GL draws only a few frames a second.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {kDesktop, kPhone, launch, openGame} from './lib/browser.mjs';
+import {kRepo, startNative} from './lib/native.mjs';
+import {playInPage} from './lib/page_replay.mjs';
+import {colourSpread} from './lib/pixels.mjs';
+import {firstDivergence, kStageCount, loadSolution, playSolution, screenSize} from './lib/replay.mjs';
+import {serve} from './lib/server.mjs';
+
+const kWeb = process.env.KX_WEB_DIR ?? path.join(kRepo, 'build/web');
+const kPlaying = 2, kStart = 'Game/UIRoot/MainPanel_0/Start';
+let server;
+
+before(async () => {
+  server = await serve(kWeb);
+});
+after(() => server.close());
+
+/// Runs `body(browser)` in a browser of its own, so that its storage starts empty.
+async function withBrowser(body) {
+  const browser = await launch();
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+const get = async (game, p) => (await game.command({cmd: 'get', path: p})).value;
+const panels = async (game) => (await game.command({cmd: 'panels'})).value;
+
+test(
+    'the page loads without a console error and its first frame is drawn',
+    () => withBrowser(async (browser) => {
+      for (const viewport of [kPhone, kDesktop]) {
+        const game = await openGame(browser, server.url, {viewport, automation: false});
+        await game.until({cmd: 'stats'}, (a) => a.value?.frames >= 1, {what: 'a first frame'});
+        const spread = await colourSpread(browser, await game.page.screenshot());
+        assert.ok(
+            spread.colours >= 16 && spread.commonest < 0.95,
+            `the frame at ${viewport.width}x${viewport.height} looks blank: ${
+                JSON.stringify(spread)}`);
+        assert.deepEqual(game.errors, []);
+        await game.page.close();
+      }
+    }));
+
+/// Where game screen pixels (from the bottom left) lie on the page, in CSS pixels.
+async function toPage(game) {
+  const {width, height} = screenSize(await game.command({cmd: 'ui'}));
+  const box = await game.page.$eval('canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  return ([x, y]) => ({
+           x: box.left + (x / width) * box.width,
+           y: box.top + (1 - y / height) * box.height,
+         });
+}
+
+test(
+    'a finger on PLAY starts stage 1 and holding the right half turns the level',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: false});
+      const touch = game.page.touchscreen;
+      // A first play opens stage 1 with its tutorial; the first press closes it, so that the
+      // next boot opens the main menu.
+      await game.until(
+          {cmd: 'get', path: 'StageManager.currentStageStatus'}, (a) => a.value === kPlaying,
+          {what: 'the first play of stage 1'});
+      const box = await game.page.$eval('canvas', (c) => c.getBoundingClientRect().toJSON());
+      await touch.tap(box.left + box.width * 0.75, box.top + box.height * 0.5);
+      await game.until(
+          {cmd: 'get', path: 'UserDataManager.isNotFirstPlay'}, (a) => a.value === true,
+          {what: 'the tutorial step stored as done'});
+
+      await game.reload();
+      await game.until(
+          {cmd: 'panels'}, (a) => JSON.stringify(a.value).includes('MainPanel'),
+          {what: 'the main menu'});
+      const start = (await game.command({cmd: 'find', path: kStart})).value;
+      assert.ok(start.exists, `no ${kStart} in the main menu`);
+      const page = await toPage(game);
+      const ui = JSON.stringify((await game.command({cmd: 'ui'})).value);
+      const rect = findRect(JSON.parse(ui), kStart);
+      assert.ok(rect, `${kStart} has no screen rectangle`);
+      const play = page([rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
+      await touch.tap(play.x, play.y);
+      await game.until(
+          {cmd: 'get', path: 'StageManager.currentStageStatus'}, (a) => a.value === kPlaying,
+          {what: 'stage 1 started by PLAY'});
+      assert.equal(await get(game, 'StageManager.currentStageNum'), 1);
+
+      const wall = async () =>
+          (await game.command({cmd: 'find', path: 'Level_01/Wall'})).value.rotation;
+      const before = await wall();
+      await touch.touchStart(box.left + box.width * 0.75, box.top + box.height * 0.5);
+      await game.until(
+          {cmd: 'get', path: 'MainWallController.CurrentRotationSpeed'},
+          (a) => Math.abs(a.value) > 0, {what: 'the wall turning'});
+      await game.until(
+          {cmd: 'find', path: 'Level_01/Wall'}, (a) => a.value.rotation !== before,
+          {what: 'the wall at a new angle'});
+      await touch.touchEnd();
+      assert.deepEqual(game.errors, []);
+    }));
+
+function findRect(nodes, path) {
+  for (const node of nodes) {
+    if (node.path === path) return node.rect;
+    const inner = node.children && findRect(node.children, path);
+    if (inner) return inner;
+  }
+  return null;
+}
+
+/// The solution played by the desktop build, from a fresh start as in the page.
+async function playDesktop(solution) {
+  const native = startNative();
+  try {
+    const send = (cmd) => native.command(cmd);
+    return await playSolution(send, solution, screenSize(await send({cmd: 'ui'})));
+  } finally {
+    await native.close();
+  }
+}
+
+test(
+    'the stored solution of stage 1 wins in the browser as on the desktop',
+    () => withBrowser(async (browser) => {
+      const solution = loadSolution(1);
+      const desktop = await playDesktop(solution);
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+      const web = await playInPage(game, solution);
+      const outcome = (r) => ({won: r.won, stars: r.stars, frame: r.frame});
+      assert.deepEqual(
+          outcome(desktop), {won: true, stars: solution.outcome.stars, frame: desktop.frame});
+      assert.deepEqual(
+          outcome(web), outcome(desktop),
+          `the runs part at ${JSON.stringify(firstDivergence(web, desktop))}`);
+      assert.deepEqual(game.errors, []);
+    }));
+
+test(
+    'coins and a bought skin outlive a reload',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+      await game.command({cmd: 'tick', frames: 2});
+      // Past the first play, to the main menu.
+      await game.command({cmd: 'call', path: 'StageManager.GameExit'});
+      await game.command({cmd: 'tick', frames: 30});
+      await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [300]});
+      const shop = 'Game/UIRoot/SkinPanel_0/';
+      for (const target
+               of ['Game/UIRoot/MainPanel_0/Skins',
+                   `${shop}List/Viewport/Content/Skin_BallItem_1`]) {
+        await game.command({cmd: 'tick', frames: 40});  // past panel openings and the click lock
+        const click = await game.command({cmd: 'click', path: target});
+        assert.ok(click.ok, JSON.stringify(click));
+      }
+      const bought = await storeOf(game);
+      assert.equal(bought.current_ball_skin ?? bought.CurrentBallSkin, 1, JSON.stringify(bought));
+
+      await game.reload();
+      const kept = await storeOf(game);
+      assert.deepEqual(kept, bought);
+      assert.equal(await get(game, 'UserDataManager.currentBallSkin'), 1);
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 300 - 100);
+      assert.deepEqual(game.errors, []);
+    }));
+
+async function storeOf(game) { return (await game.command({cmd: 'store'})).value; }
+
+// Every stage's solution, in the browser and on the desktop: `tests/web/run --all`. Not in the
+// default run: forty stages take minutes here.
+const kAll = process.env.KX_WEB_ALL === '1';
+test(
+    'every stored solution plays the same in the browser as on the desktop', {skip: !kAll},
+    () => withBrowser(async (browser) => {
+      const disagree = [];
+      let agree = 0;
+      for (let stage = 1; stage <= kStageCount; ++stage) {
+        const solution = loadSolution(stage);
+        const desktop = await playDesktop(solution);
+        const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+        const web = await playInPage(game, solution);
+        await game.page.close();
+        const parted = firstDivergence(web, desktop);
+        const line =
+            `stage ${stage}: desktop ${desktop.won ? 'won' : 'not won'} ${desktop.stars}* ` +
+            `frame ${desktop.frame}, browser ${web.won ? 'won' : 'not won'} ${web.stars}* frame ${
+                web.frame}`;
+        if (!parted && web.won === desktop.won && web.stars === desktop.stars) {
+          ++agree;
+          console.log(`${line}: same`);
+        } else {
+          disagree.push(stage);
+          console.log(
+              `${line}: first differ at frame ${parted?.frame} ` +
+              `(browser ${JSON.stringify(parted?.a)}, desktop ${JSON.stringify(parted?.b)})`);
+        }
+      }
+      console.log(
+          `${agree} of ${kStageCount} stages play the same in the browser as on the desktop`);
+      assert.deepEqual(disagree, []);
+    }));
