@@ -71,12 +71,12 @@ export async function openGame(browser, url, {viewport = kPhone, automation = tr
     errors,
     async load() {
       await page.goto(url + (automation ? '?automation' : ''), {waitUntil: 'load'});
-      await page.waitForFunction(() => window.korvalix?.ready, {timeout: 60_000});
+      await page.waitForFunction(() => window.korvalix?.ready !== undefined, {timeout: 60_000});
       await page.evaluate(() => window.korvalix.ready);
     },
     async reload() {
       await page.reload({waitUntil: 'load'});
-      await page.waitForFunction(() => window.korvalix?.ready, {timeout: 60_000});
+      await page.waitForFunction(() => window.korvalix?.ready !== undefined, {timeout: 60_000});
       await page.evaluate(() => window.korvalix.ready);
     },
     async command(cmd) {
