@@ -50,6 +50,17 @@ test(
       }
     }));
 
+/// A finger down on the page at `at` (CSS pixels) and, once the game has run a frame with it,
+/// up again: the game reads the pointer once a frame.
+async function tap(game, at) {
+  const frames = async () => (await game.command({cmd: 'stats'})).value.frames;
+  const pressed = await frames();
+  await game.page.touchscreen.touchStart(at.x, at.y);
+  await game.until(
+      {cmd: 'stats'}, (a) => a.value.frames >= pressed + 2, {what: 'a frame with the finger down'});
+  await game.page.touchscreen.touchEnd();
+}
+
 /// Where game screen pixels (from the bottom left) lie on the page, in CSS pixels.
 async function toPage(game) {
   const {width, height} = screenSize(await game.command({cmd: 'ui'}));
@@ -74,7 +85,7 @@ test(
           {cmd: 'get', path: 'StageManager.currentStageStatus'}, (a) => a.value === kPlaying,
           {what: 'the first play of stage 1'});
       const box = await game.page.$eval('canvas', (c) => c.getBoundingClientRect().toJSON());
-      await touch.tap(box.left + box.width * 0.75, box.top + box.height * 0.5);
+      await tap(game, {x: box.left + box.width * 0.75, y: box.top + box.height * 0.5});
       await game.until(
           {cmd: 'get', path: 'UserDataManager.isNotFirstPlay'}, (a) => a.value === true,
           {what: 'the tutorial step stored as done'});
@@ -83,14 +94,11 @@ test(
       await game.until(
           {cmd: 'panels'}, (a) => JSON.stringify(a.value).includes('MainPanel'),
           {what: 'the main menu'});
-      const start = (await game.command({cmd: 'find', path: kStart})).value;
-      assert.ok(start.exists, `no ${kStart} in the main menu`);
       const page = await toPage(game);
-      const ui = JSON.stringify((await game.command({cmd: 'ui'})).value);
-      const rect = findRect(JSON.parse(ui), kStart);
-      assert.ok(rect, `${kStart} has no screen rectangle`);
+      const rect = findRect((await game.command({cmd: 'ui'})).value, kStart);
+      assert.ok(rect, `no ${kStart} on the main menu`);
       const play = page([rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
-      await touch.tap(play.x, play.y);
+      await tap(game, play);
       await game.until(
           {cmd: 'get', path: 'StageManager.currentStageStatus'}, (a) => a.value === kPlaying,
           {what: 'stage 1 started by PLAY'});
@@ -139,7 +147,8 @@ test(
       const web = await playInPage(game, solution);
       const outcome = (r) => ({won: r.won, stars: r.stars, frame: r.frame});
       assert.deepEqual(
-          outcome(desktop), {won: true, stars: solution.outcome.stars, frame: desktop.frame});
+          outcome(desktop),
+          {won: true, stars: solution.outcome.stars, frame: solution.outcome.frame});
       assert.deepEqual(
           outcome(web), outcome(desktop),
           `the runs part at ${JSON.stringify(firstDivergence(web, desktop))}`);
@@ -150,27 +159,34 @@ test(
     'coins and a bought skin outlive a reload',
     () => withBrowser(async (browser) => {
       const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+      // Past the first play (a press closes its tutorial), so that the next boot opens the menu.
       await game.command({cmd: 'tick', frames: 2});
-      // Past the first play, to the main menu.
-      await game.command({cmd: 'call', path: 'StageManager.GameExit'});
-      await game.command({cmd: 'tick', frames: 30});
+      await game.command({cmd: 'pointer', state: 'down', x: 10, y: 10});
+      await game.command({cmd: 'tick', frames: 1});
+      await game.command({cmd: 'pointer', state: 'up'});
+      await game.command({cmd: 'tick', frames: 1});
+      await game.reload();
+      await game.command({cmd: 'tick', frames: 60});
+      assert.match(JSON.stringify(await panels(game)), /MainPanel_0/);
+
       await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [300]});
-      const shop = 'Game/UIRoot/SkinPanel_0/';
       for (const target
                of ['Game/UIRoot/MainPanel_0/Skins',
-                   `${shop}List/Viewport/Content/Skin_BallItem_1`]) {
-        await game.command({cmd: 'tick', frames: 40});  // past panel openings and the click lock
+                   'Game/UIRoot/SkinPanel_0/List/Viewport/Content/Skin_BallItem_1']) {
+        await game.command({cmd: 'tick', frames: 40});  // past the panel's opening and click lock
         const click = await game.command({cmd: 'click', path: target});
         assert.ok(click.ok, JSON.stringify(click));
       }
       const bought = await storeOf(game);
-      assert.equal(bought.current_ball_skin ?? bought.CurrentBallSkin, 1, JSON.stringify(bought));
+      assert.equal(bought.user_coin, 300 - 100, JSON.stringify(bought));
+      assert.equal(bought.get_ball_skin_data1, 1, JSON.stringify(bought));
+      assert.equal(bought.current_ball_skin, 1, JSON.stringify(bought));
 
       await game.reload();
-      const kept = await storeOf(game);
-      assert.deepEqual(kept, bought);
+      assert.deepEqual(await storeOf(game), bought);
+      await game.command({cmd: 'tick', frames: 2});
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 200);
       assert.equal(await get(game, 'UserDataManager.currentBallSkin'), 1);
-      assert.equal(await get(game, 'UserDataManager.userCoins'), 300 - 100);
       assert.deepEqual(game.errors, []);
     }));
 
@@ -182,30 +198,33 @@ const kAll = process.env.KX_WEB_ALL === '1';
 test(
     'every stored solution plays the same in the browser as on the desktop', {skip: !kAll},
     () => withBrowser(async (browser) => {
-      const disagree = [];
-      let agree = 0;
+      const differ = [];
+      let asStored = 0;
+      const describe = (r) => `${r.won ? 'won' : 'not won'} ${r.stars}* at frame ${r.frame}`;
       for (let stage = 1; stage <= kStageCount; ++stage) {
         const solution = loadSolution(stage);
         const desktop = await playDesktop(solution);
         const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
         const web = await playInPage(game, solution);
         await game.page.close();
+        const o = solution.outcome;
+        if (desktop.won === o.won && desktop.stars === o.stars && desktop.frame === o.frame) {
+          ++asStored;
+        }
         const parted = firstDivergence(web, desktop);
-        const line =
-            `stage ${stage}: desktop ${desktop.won ? 'won' : 'not won'} ${desktop.stars}* ` +
-            `frame ${desktop.frame}, browser ${web.won ? 'won' : 'not won'} ${web.stars}* frame ${
-                web.frame}`;
+        const line = `stage ${stage}: stored ${describe(o)}; desktop ${describe(desktop)}; ` +
+            `browser ${describe(web)}`;
         if (!parted && web.won === desktop.won && web.stars === desktop.stars) {
-          ++agree;
           console.log(`${line}: same`);
         } else {
-          disagree.push(stage);
+          differ.push(stage);
           console.log(
-              `${line}: first differ at frame ${parted?.frame} ` +
-              `(browser ${JSON.stringify(parted?.a)}, desktop ${JSON.stringify(parted?.b)})`);
+              `${line}: they part at frame ${parted?.frame} (browser ball x, y, wall ` +
+              `${JSON.stringify(parted?.a)}; desktop ${JSON.stringify(parted?.b)})`);
         }
       }
       console.log(
-          `${agree} of ${kStageCount} stages play the same in the browser as on the desktop`);
-      assert.deepEqual(disagree, []);
+          `${kStageCount - differ.length} of ${kStageCount} stages play the same in ` +
+          `the browser as on the desktop; on the desktop ${asStored} end as stored`);
+      assert.deepEqual(differ, []);
     }));
