@@ -26,13 +26,6 @@ try {
   // The load: a free-running page, as a player opens it.
   const page = await browser.newPage();
   await page.setViewport(kPhone);
-  const client = await page.createCDPSession();
-  await client.send('Network.enable');
-  await client.send('Network.setCacheDisabled', {cacheDisabled: true});
-  let bytes = 0;
-  client.on('Network.loadingFinished', (e) => {
-    bytes += e.encodedDataLength;
-  });
   const started = Date.now();
   await page.goto(server.url, {waitUntil: 'domcontentloaded'});
   let firstFrame, bytesBeforeFirstFrame;
@@ -47,14 +40,14 @@ try {
             .catch(() => 0);
     if (frames >= 1) {
       firstFrame = (Date.now() - started) / 1000;
-      bytesBeforeFirstFrame = bytes;
+      bytesBeforeFirstFrame = server.sent();
       break;
     }
     if (Date.now() - started > 60_000) throw new Error('no first frame within 60 s');
     await new Promise((r) => setTimeout(r, 10));
   }
   await page.waitForNetworkIdle({idleTime: 1000, timeout: 60_000});
-  const total = bytes;
+  const total = server.sent();
   await page.close();
 
   // The simulation: the same play in the page and on the desktop.

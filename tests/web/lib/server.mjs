@@ -19,6 +19,7 @@ const kTypes = {
 
 export async function serve(root) {
   root = path.resolve(root);
+  let sent = 0;
   const server = http.createServer(async (request, response) => {
     let file;
     try {
@@ -31,7 +32,12 @@ export async function serve(root) {
         'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
         'Content-Length': size,
       });
-      createReadStream(file).pipe(response);
+      createReadStream(file)
+          .on('data',
+              (chunk) => {
+                sent += chunk.length;
+              })
+          .pipe(response);
     } catch {
       response.writeHead(404, {'Content-Type': 'text/plain'});
       response.end('not found\n');
@@ -40,6 +46,8 @@ export async function serve(root) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    /// The bytes of files sent so far.
+    sent: () => sent,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
