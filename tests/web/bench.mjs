@@ -9,10 +9,10 @@
 // measure.
 import path from 'node:path';
 
-import {kPhone, launch, openGame} from './lib/browser.mjs';
-import {kRepo, startNative} from './lib/native.mjs';
-import {playInPage} from './lib/page_replay.mjs';
-import {loadSolution, playSolution, screenSize} from './lib/replay.mjs';
+import {kPhone, launch} from './lib/browser.mjs';
+import {kRepo} from './lib/native.mjs';
+import {playBoth} from './lib/page_replay.mjs';
+import {loadSolution} from './lib/replay.mjs';
 import {serve} from './lib/server.mjs';
 
 const args = process.argv.slice(2);
@@ -51,15 +51,9 @@ try {
   await page.close();
 
   // The simulation: the same play in the page and on the desktop.
-  const solution = loadSolution(stage);
-  const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
-  await playInPage(game, solution);
-  const web = (await game.command({cmd: 'stats'})).value.simulation;
-  const native = startNative();
-  const send = (cmd) => native.command(cmd);
-  await playSolution(send, solution, screenSize(await send({cmd: 'ui'})));
-  const desktop = (await native.command({cmd: 'stats'})).value.simulation;
-  await native.close();
+  const {web: inPage, desktop: onDesktop} =
+      await playBoth(browser, server.url, loadSolution(stage));
+  const web = inPage.stats.simulation, desktop = onDesktop.stats.simulation;
 
   const verdict = (ok) => (ok ? 'within budget' : 'OVER BUDGET');
   const ratio = web.p50 / desktop.p50;

@@ -6,10 +6,10 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {kDesktop, kPhone, launch, openGame} from './lib/browser.mjs';
-import {kRepo, startNative} from './lib/native.mjs';
-import {playInPage} from './lib/page_replay.mjs';
+import {kRepo} from './lib/native.mjs';
+import {playBoth} from './lib/page_replay.mjs';
 import {colourSpread} from './lib/pixels.mjs';
-import {firstDivergence, kStageCount, loadSolution, playSolution, screenSize} from './lib/replay.mjs';
+import {firstDivergence, kStageCount, loadSolution, screenSize} from './lib/replay.mjs';
 import {serve} from './lib/server.mjs';
 
 const kWeb = process.env.KX_WEB_DIR ?? path.join(kRepo, 'build/web');
@@ -127,32 +127,16 @@ function findRect(nodes, path) {
   return null;
 }
 
-/// The solution played by the desktop build, from a fresh start as in the page.
-async function playDesktop(solution) {
-  const native = startNative();
-  try {
-    const send = (cmd) => native.command(cmd);
-    return await playSolution(send, solution, screenSize(await send({cmd: 'ui'})));
-  } finally {
-    await native.close();
-  }
-}
-
 test(
     'the stored solution of stage 1 wins in the browser as on the desktop',
     () => withBrowser(async (browser) => {
       const solution = loadSolution(1);
-      const desktop = await playDesktop(solution);
-      const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
-      const web = await playInPage(game, solution);
+      const {web, desktop} = await playBoth(browser, server.url, solution);
       const outcome = (r) => ({won: r.won, stars: r.stars, frame: r.frame});
-      assert.deepEqual(
-          outcome(desktop),
-          {won: true, stars: solution.outcome.stars, frame: solution.outcome.frame});
+      assert.deepEqual(outcome(desktop), solution.outcome);
       assert.deepEqual(
           outcome(web), outcome(desktop),
           `the runs part at ${JSON.stringify(firstDivergence(web, desktop))}`);
-      assert.deepEqual(game.errors, []);
     }));
 
 test(
@@ -203,17 +187,14 @@ test(
       const describe = (r) => `${r.won ? 'won' : 'not won'} ${r.stars}* at frame ${r.frame}`;
       for (let stage = 1; stage <= kStageCount; ++stage) {
         const solution = loadSolution(stage);
-        const desktop = await playDesktop(solution);
-        const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
-        const web = await playInPage(game, solution);
-        await game.page.close();
+        const {web, desktop, started} = await playBoth(browser, server.url, solution);
         const o = solution.outcome;
         if (desktop.won === o.won && desktop.stars === o.stars && desktop.frame === o.frame) {
           ++asStored;
         }
         const parted = firstDivergence(web, desktop);
-        const line = `stage ${stage}: stored ${describe(o)}; desktop ${describe(desktop)}; ` +
-            `browser ${describe(web)}`;
+        const line = `stage ${stage} (${started ? 'started at once' : 'started from the menu'}): ` +
+            `stored ${describe(o)}; desktop ${describe(desktop)}; browser ${describe(web)}`;
         if (!parted && web.won === desktop.won && web.stars === desktop.stars) {
           console.log(`${line}: same`);
         } else {

@@ -58,7 +58,9 @@ export async function launch() {
 
 /// The game's page in `browser`, booted: `command(object)` sends one driver line and resolves
 /// to its parsed answer; `errors` gathers every console error and uncaught exception.
-export async function openGame(browser, url, {viewport = kPhone, automation = true} = {}) {
+/// With `automation` the page runs only through `tick`; `stage` asks it to start that stage at
+/// once, as `--stage` does.
+export async function openGame(browser, url, {viewport = kPhone, automation = true, stage} = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('console', (m) => {
@@ -70,7 +72,8 @@ export async function openGame(browser, url, {viewport = kPhone, automation = tr
     page,
     errors,
     async load() {
-      await page.goto(url + (automation ? '?automation' : ''), {waitUntil: 'load'});
+      const query = [automation && 'automation', stage && `stage=${stage}`].filter(Boolean);
+      await page.goto(url + (query.length ? `?${query.join('&')}` : ''), {waitUntil: 'load'});
       await page.waitForFunction(() => window.korvalix?.ready !== undefined, {timeout: 60_000});
       await page.evaluate(() => window.korvalix.ready);
     },

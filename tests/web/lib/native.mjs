@@ -8,9 +8,12 @@ import readline from 'node:readline';
 
 export const kRepo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
 
-export function startNative(binary = path.join(kRepo, 'build/korvalix')) {
+/// `stage`: started at once, past the menu (`--stage`).
+export function startNative({binary = path.join(kRepo, 'build/korvalix'), stage} = {}) {
   const data = mkdtempSync(path.join(os.tmpdir(), 'korvalix-native-'));
-  const child = spawn(binary, ['--headless', '--automation', '--data-dir', data], {
+  const args = ['--headless', '--automation', '--data-dir', data];
+  if (stage) args.push('--stage', String(stage));
+  const child = spawn(binary, args, {
     stdio: ['pipe', 'pipe', 'inherit'],
   });
   const waiting = [];

@@ -33,7 +33,10 @@ export function screenSize(ui) {
 
 // Runs where `send` runs: in node against the desktop build, or inside the page (where it is
 // passed as source text), so it uses nothing but its arguments.
-export async function playSolution(send, solution, {width, height}) {
+/// `started`: the game was started on the stage (`--stage`), as the checker starts it; else the
+/// stage is started through the driver after one frame of start-up, which ends as stored on
+/// fewer stages (stage 1 among them) since the start-up's first play of stage 1 goes first.
+export async function playSolution(send, solution, {width, height}, {started = false} = {}) {
   const ok = async (cmd) => {
     const answer = await send(cmd);
     if (!answer.ok) throw new Error(`${JSON.stringify(cmd)} answered ${JSON.stringify(answer)}`);
@@ -41,10 +44,10 @@ export async function playSolution(send, solution, {width, height}) {
   };
   const kVictory = 3, kDefeat = 4;
   const name = `Level_${String(solution.stage).padStart(2, '0')}`;
-  // One frame of start-up (on a fresh save it opens stage 1), then the stage: so the
-  // checker's own start is matched to the frame on stages 1 and 10 at least.
-  await ok({cmd: 'tick', frames: 1});
-  await ok({cmd: 'call', path: 'StageManager.GameStart', args: [solution.stage]});
+  if (!started) {
+    await ok({cmd: 'tick', frames: 1});
+    await ok({cmd: 'call', path: 'StageManager.GameStart', args: [solution.stage]});
+  }
   const at = (hold) =>
       ({x: Math.round(width * (hold === 'L' ? 0.25 : 0.75)), y: Math.round(height * 0.5)});
   const trace = [];
@@ -70,7 +73,9 @@ export async function playSolution(send, solution, {width, height}) {
     }
   }
   const stars = (await ok({cmd: 'get', path: 'StageManager.currentStageStar'})).value;
-  return {won: status === kVictory, stars, frame: frames, trace};
+  // The frame statistics too, for the benchmark.
+  const stats = (await ok({cmd: 'stats'})).value;
+  return {won: status === kVictory, stars, frame: frames, trace, stats};
 }
 
 /// Where two plays of one solution first part: the first frame whose ball or wall differs.
