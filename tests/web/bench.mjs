@@ -9,8 +9,8 @@
 // measure.
 import path from 'node:path';
 
-import {kPhone, launch} from './lib/browser.mjs';
-import {kRepo} from './lib/native.mjs';
+import {kPhone, launch, openGame} from './lib/browser.mjs';
+import {kRepo, startNative} from './lib/native.mjs';
 import {playBoth} from './lib/page_replay.mjs';
 import {loadSolution} from './lib/replay.mjs';
 import {serve} from './lib/server.mjs';
@@ -50,13 +50,36 @@ try {
   const total = server.sent();
   await page.close();
 
-  // The simulation: the same play in the page and on the desktop.
+  // The simulation: the driver's `stats` over the same play in the page and on the desktop.
+  // The page's clock ticks in steps of 0.1 ms (browsers coarsen it), about a desktop frame's
+  // whole simulation, so its percentiles are steps too: the time of a run of frames in one
+  // `tick`, holding the right half, tells the finer figure.
   const {web: inPage, desktop: onDesktop} =
       await playBoth(browser, server.url, loadSolution(stage));
   const web = inPage.stats.simulation, desktop = onDesktop.stats.simulation;
+  const kFrames = 600, kRounds = 3;
+  const hold = [{cmd: 'pointer', state: 'down', x: 900, y: 960}];
+  let webRun = Infinity, desktopRun = Infinity;
+  for (let round = 0; round < kRounds; ++round) {
+    const game = await openGame(browser, server.url, {viewport: kPhone, automation: true, stage});
+    for (const cmd of hold) await game.command(cmd);
+    const ms = await game.page.evaluate(async (frames) => {
+      const started = performance.now();
+      await window.korvalix.command(JSON.stringify({cmd: 'tick', frames}));
+      return performance.now() - started;
+    }, kFrames);
+    webRun = Math.min(webRun, ms / kFrames);
+    await game.page.close();
+    const native = startNative({stage});
+    for (const cmd of hold) await native.command(cmd);
+    const started = process.hrtime.bigint();
+    await native.command({cmd: 'tick', frames: kFrames});
+    desktopRun = Math.min(desktopRun, Number(process.hrtime.bigint() - started) / 1e6 / kFrames);
+    await native.close();
+  }
 
   const verdict = (ok) => (ok ? 'within budget' : 'OVER BUDGET');
-  const ratio = web.p50 / desktop.p50;
+  const ms = (v) => `${v.toFixed(3)} ms`;
   console.log(`first frame          ${firstFrame.toFixed(2)} s (budget 1.5 s): ${
       verdict(firstFrame <= 1.5)}`);
   console.log(`transfer, total      ${(total / MB).toFixed(2)} MB (budget 12 MB): ${
@@ -64,10 +87,13 @@ try {
   console.log(`transfer, 1st frame  ${(bytesBeforeFirstFrame / MB).toFixed(2)} MB (budget 4 MB): ${
       verdict(bytesBeforeFirstFrame <= 4 * MB)}`);
   console.log(
-      `simulation, stage ${stage}  page P50 ${web.p50.toFixed(3)} ms, P95 ${
-          web.p95.toFixed(3)} ms; ` +
-      `desktop P50 ${desktop.p50.toFixed(3)} ms, P95 ${desktop.p95.toFixed(3)} ms; ` +
-      `${ratio.toFixed(2)}x (budget 2x): ${verdict(ratio <= 2)}`);
+      `simulation, stage ${stage}, stats  page P50 ${ms(web.p50)} P95 ${ms(web.p95)}; ` +
+      `desktop P50 ${ms(desktop.p50)} P95 ${ms(desktop.p95)}`);
+  const ratio = webRun / desktopRun;
+  console.log(
+      `simulation, stage ${stage}, ${kFrames} frames in one tick  page ${ms(webRun)}, ` +
+      `desktop ${ms(desktopRun)} a frame: ${ratio.toFixed(2)}x (budget 2x): ${
+          verdict(ratio <= 2)}`);
 } finally {
   await browser.close();
   await server.close();

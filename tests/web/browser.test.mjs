@@ -131,7 +131,8 @@ test(
     'the stored solution of stage 1 wins in the browser as on the desktop',
     () => withBrowser(async (browser) => {
       const solution = loadSolution(1);
-      const {web, desktop} = await playBoth(browser, server.url, solution);
+      const {web, desktop, errors} = await playBoth(browser, server.url, solution);
+      assert.deepEqual(errors, []);
       const outcome = (r) => ({won: r.won, stars: r.stars, frame: r.frame});
       assert.deepEqual(outcome(desktop), solution.outcome);
       assert.deepEqual(

@@ -30,9 +30,9 @@ async function playOnDesktop(solution, options) {
   }
 }
 
-/// `{web, desktop, started}`: both plays, and whether they began on the stage as the level
-/// checker does (the page asked with `?stage=N`; a page that does not take it starts at the
-/// menu, and then both start the stage through the driver).
+/// `{web, desktop, started, errors}`: both plays, the page's console errors, and whether they began
+/// on the stage as the level checker does (the page asked with `?stage=N`; a page that does not
+/// take it starts at the menu, and then both start the stage through the driver).
 export async function playBoth(browser, url, solution, {viewport} = {}) {
   const game = await openGame(browser, url, {viewport, automation: true, stage: solution.stage});
   try {
@@ -40,8 +40,7 @@ export async function playBoth(browser, url, solution, {viewport} = {}) {
     const started = (await get('StageManager.currentStageStatus')) === kPlaying &&
         (await get('StageManager.currentStageNum')) === solution.stage;
     const web = await playInPage(game, solution, {started});
-    if (game.errors.length) throw new Error(`the page logged errors: ${game.errors.join('; ')}`);
-    return {web, desktop: await playOnDesktop(solution, {started}), started};
+    return {web, desktop: await playOnDesktop(solution, {started}), started, errors: game.errors};
   } finally {
     await game.page.close();
   }
