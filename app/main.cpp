@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/pointer_feed.h"
@@ -25,8 +25,8 @@
 #include "engine/input/input_commands.h"
 #include "engine/storage/data_dir.h"
 #include "engine/ui/ui_commands.h"
-#include "game/core/automation_commands.h"
-#include "game/core/game_session.h"
+#include "game/boot/automation_commands.h"
+#include "game/boot/game_session.h"
 #include "game/sdk/ads_commands.h"
 #include "game/ui/panel_commands.h"
 #include "kx_version.h"
