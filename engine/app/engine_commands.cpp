@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/base/log.h"
 #include "engine/resources/json_fields.h"
 #include "engine/scene/component_registry.h"

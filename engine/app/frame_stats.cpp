@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 
 namespace kx {
 

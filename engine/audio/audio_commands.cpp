@@ -1,6 +1,6 @@
 #include "engine/audio/audio_commands.h"
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/audio/recording_audio_backend.h"
 
 namespace kx {

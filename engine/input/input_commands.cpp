@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/input/input.h"
 
 namespace kx {

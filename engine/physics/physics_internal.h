@@ -117,6 +117,28 @@ struct PairState {
   Contact2D first;  // seen from a: normal from b towards a
 };
 
+// Shared by the steps' files.
+inline float Rad(float degrees) { return degrees * kDegToRad; }
+inline float Deg(float radians) { return radians * kRadToDeg; }
+
+inline void MarkSynced(BodyRecord& rec, const Transform& t) {
+  rec.syncedLocalPosition = t.localPosition;
+  rec.syncedLocalRotation = t.localRotation;
+}
+
+/// A transform's world pose as Box2D takes it: the x-y of its position and its rotation in
+/// radians, for one read up the parents.
+struct BodyPose {
+  b2Vec2 position;
+  float angle;
+};
+inline BodyPose WorldPose(const Transform& t) {
+  Vec3 position;
+  float rotation;
+  t.GetPositionAndRotation(position, rotation);
+  return {ToB2(position.xy()), Rad(rotation)};
+}
+
 }  // namespace kx::detail
 
 namespace kx {

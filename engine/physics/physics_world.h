@@ -8,6 +8,8 @@
 //   4. writes dynamic bodies back to their transforms;
 //   5. dispatches the contact and trigger callbacks collected during the step, in collider
 //      pair order: contact begins and trigger enters, then trigger stays, then trigger exits.
+// Step 1 lives in physics_apply.cpp, steps 2 and 4 in physics_drive.cpp, step 5 in
+// physics_contacts.cpp; this room's face and its timing in physics_world.cpp.
 // Frames and steps do not line up (50 steps a second, 60 or 144 frames), so drawing asks
 // `DrawnPoseOf` where an object is seen: bodies between their last two steps, or ahead of the
 // last one, as their interpolation mode says; the simulation never sees those poses.

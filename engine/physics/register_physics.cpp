@@ -2,7 +2,6 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/render/camera.h"
 #include "engine/scene/component_registry.h"
 
 namespace kx {
@@ -13,8 +12,6 @@ void RegisterPhysicsComponents() {
   ComponentRegistry::Add<CircleCollider2D>("CircleCollider2D");
   ComponentRegistry::Add<PolygonCollider2D>("PolygonCollider2D");
   ComponentRegistry::Add<EdgeCollider2D>("EdgeCollider2D");
-  // The stage camera converts the pointer for the touch input; it travels with this room.
-  ComponentRegistry::Add<Camera>("Camera");
 }
 
 }  // namespace kx

@@ -1,30 +1,12 @@
 #pragma once
-// Handles between objects. Every object and component owns a small life record; a handle
-// keeps that record, not the target, so it reads as none from the moment the target is
-// destroyed (marked), even after its memory has been freed at the end of the frame.
+// Handles between objects: a handle keeps its target's life record, not the target, so it
+// reads as none from the moment the target is destroyed.
 
 #include <memory>
 
+#include "engine/base/life.h"
+
 namespace kx {
-
-struct Life {
-  bool alive = true;
-};
-
-class Living {
- public:
-  bool alive() const { return life_->alive; }
-  const std::shared_ptr<Life>& life() const { return life_; }
-
- protected:
-  Living() = default;
-  Living(const Living&) = delete;
-  Living& operator=(const Living&) = delete;
-  ~Living() = default;
-
- private:
-  std::shared_ptr<Life> life_ = std::make_shared<Life>();
-};
 
 /// A reference to an object or a component that reads as none once the target is destroyed.
 template <class T>

@@ -1,32 +1,34 @@
 #pragma once
-// A multicast event without arguments. Subscribers are called in subscription order; one
-// whose owner has been destroyed is dropped and never called again.
+// A multicast event: the stage's status changes, a widget's click or new value. Subscribers
+// are called in subscription order; one whose owner has been destroyed, even during the same
+// raise, is dropped and never called again, so a panel that forgets to unsubscribe is safe.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/scene/handle.h"
+#include "engine/base/life.h"
 
 namespace kx {
 
+template <class... A>
 class Signal {
  public:
   /// Calls `fn` on every raise for as long as `owner` is alive.
-  void Subscribe(const Living& owner, std::function<void()> fn) {
+  void Subscribe(const Living& owner, std::function<void(A...)> fn) {
     subscribers_.push_back({owner.life(), std::move(fn)});
   }
   /// Removes every subscription of `owner`.
   void Unsubscribe(const Living& owner) {
     std::erase_if(subscribers_, [&](const Sub& s) { return s.owner == owner.life(); });
   }
-  /// Calls the subscribers of live owners, in subscription order.
-  void Raise() {
+  /// Calls the subscribers of live owners, in subscription order. A subscriber may subscribe
+  /// others while we raise; they hear the next raise.
+  void Raise(A... args) {
     std::erase_if(subscribers_, [](const Sub& s) { return !s.owner->alive; });
-    // A subscriber may subscribe others while we raise; they hear the next raise.
     const std::vector<Sub> now = subscribers_;
     for (const Sub& s : now) {
-      if (s.owner->alive) s.fn();
+      if (s.owner->alive) s.fn(args...);
     }
   }
   std::size_t size() const { return subscribers_.size(); }
@@ -34,7 +36,7 @@ class Signal {
  private:
   struct Sub {
     std::shared_ptr<const Life> owner;
-    std::function<void()> fn;
+    std::function<void(A...)> fn;
   };
   std::vector<Sub> subscribers_;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/handle.h"
+#include "engine/base/life.h"
 #include "engine/time/clock.h"
 #include "engine/time/coroutine.h"
 

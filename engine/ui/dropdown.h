@@ -19,7 +19,7 @@ class Dropdown : public Selectable {
   int value = 0;
   Handle<Label> captionText;
   Handle<GameObject> listTemplate;
-  UIEvent<int> onValueChanged;
+  Signal<int> onValueChanged;
   std::vector<UICall> onValueChangedCalls;
 
   /// Chooses option `index` (kept within the options); the value-changed event runs when it
@@ -32,6 +32,7 @@ class Dropdown : public Selectable {
   GameObject* list() const { return list_.get(); }
 
   void OnPointerClick() override { Show(); }
+  void OnCreate() override { ReportUnresolvedCalls(onValueChangedCalls, gameObject()); }
   void OnActivate() override;
   void OnDeactivate() override;
   void VisitFields(FieldVisitor& v) override;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/scene/signal.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_event.h"
 
@@ -40,13 +41,14 @@ class Selectable : public Component {
 
 class Button : public Selectable {
  public:
-  UIEvent<> onClick;
+  Signal<> onClick;
   std::vector<UICall> onClickCalls;
 
   /// What a click does: the subscribers, then the template's handlers; nothing when not
   /// interactable.
   void Click();
   void OnPointerClick() override { Click(); }
+  void OnCreate() override { ReportUnresolvedCalls(onClickCalls, gameObject()); }
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -72,13 +74,14 @@ class Toggle : public Selectable {
   /// Shown while on (a check mark, a lit tab); `offGraphic` while off.
   Handle<GameObject> graphic;
   Handle<GameObject> offGraphic;
-  UIEvent<bool> onValueChanged;
+  Signal<bool> onValueChanged;
   std::vector<UICall> onValueChangedCalls;
 
   /// Sets the value; the value-changed event runs when it changes, also when code sets it
   /// (unless `notify` is false). Turning on a grouped toggle turns the others off.
   void SetIsOn(bool value, bool notify = true);
   void OnPointerClick() override;
+  void OnCreate() override { ReportUnresolvedCalls(onValueChangedCalls, gameObject()); }
   void OnActivate() override;
   void VisitFields(FieldVisitor& v) override;
 

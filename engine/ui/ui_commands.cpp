@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/dropdown.h"

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/invoke.h"
 #include "engine/scene/scene.h"
 
@@ -42,6 +43,33 @@ void UICall::VisitFields(FieldVisitor& v) {
   v("target", target);
   v("method", method);
   v("argument", argument);
+}
+
+std::string UnresolvedCall(const UICall& call) {
+  const std::size_t dot = call.method.find('.');
+  if (dot == std::string::npos) return "is not Class.Operation";
+  const std::string type = call.method.substr(0, dot);
+  const std::string name = call.method.substr(dot + 1);
+  const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
+  if (!entry) return "names no component class " + type;
+  // A fresh instance only lists its operations: it is never added to a scene.
+  const std::unique_ptr<Component> probe = entry->make();
+  const std::vector<Operation> ops = FindOperations(*probe, name);
+  if (ops.empty()) return type + " has no operation " + name;
+  if (call.argument.empty()) return {};
+  for (const Operation& op : ops) {
+    if (op.kinds.size() == 1 && ArgumentFor(op.kinds[0], call.argument)) return {};
+  }
+  return type + "." + name + " takes no argument \"" + call.argument + "\"";
+}
+
+void ReportUnresolvedCalls(const std::vector<UICall>& calls, const GameObject& owner) {
+  for (const UICall& call : calls) {
+    const std::string why = UnresolvedCall(call);
+    if (!why.empty()) {
+      log::Error(Scene::PathOf(owner) + ": handler \"" + call.method + "\" " + why);
+    }
+  }
 }
 
 void InvokeCalls(std::vector<UICall>& calls, GameObject& owner,

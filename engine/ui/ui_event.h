@@ -1,10 +1,7 @@
 #pragma once
-// Events of the widgets. Code subscribes with an owner and is dropped once the owner is
-// destroyed (a panel that forgets to unsubscribe is safe); templates wire handlers by name
-// (`UICall`), the way a panel's buttons are authored.
+// Handlers of the widgets' events wired by name in templates (`UICall`), the way a panel's
+// buttons are authored. Code subscribes to the widgets' `Signal`s instead.
 
-#include <functional>
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -13,33 +10,6 @@
 #include "engine/scene/component.h"
 
 namespace kx {
-
-template <class... A>
-class UIEvent {
- public:
-  void Subscribe(const Living& owner, std::function<void(A...)> fn) {
-    subscribers_.push_back({owner.life(), std::move(fn)});
-  }
-  void Unsubscribe(const Living& owner) {
-    std::erase_if(subscribers_, [&](const Sub& s) { return s.owner == owner.life(); });
-  }
-  /// Calls the live subscribers in subscription order; those added meanwhile hear the next.
-  void Raise(A... args) {
-    std::erase_if(subscribers_, [](const Sub& s) { return !s.owner->alive; });
-    const std::vector<Sub> now = subscribers_;
-    for (const Sub& s : now) {
-      if (s.owner->alive) s.fn(args...);
-    }
-  }
-  std::size_t size() const { return subscribers_.size(); }
-
- private:
-  struct Sub {
-    std::shared_ptr<const Life> owner;
-    std::function<void(A...)> fn;
-  };
-  std::vector<Sub> subscribers_;
-};
 
 /// A handler named in a template: "Class.Operation" of a component on `target` (or, without a
 /// target, of the nearest object up from the widget that has such a component). `argument`, when
@@ -51,6 +21,14 @@ struct UICall : Reflectable {
   std::string argument;
   void VisitFields(FieldVisitor& v) override;
 };
+
+/// Why `call` can never run, whatever the scene holds: not "Class.Operation", no component
+/// class of that name, no such operation on it, or an authored argument it cannot take. Empty
+/// when it can.
+std::string UnresolvedCall(const UICall& call);
+/// Logs every call of `calls` that can never run, with the widget's path: a misspelt handler
+/// shows when its panel is built, not only when a player presses the button.
+void ReportUnresolvedCalls(const std::vector<UICall>& calls, const GameObject& owner);
 
 /// Runs `calls` for the widget on `owner`; problems are logged with the widget's path.
 void InvokeCalls(std::vector<UICall>& calls, GameObject& owner,

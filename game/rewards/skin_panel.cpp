@@ -31,6 +31,13 @@ void SkinPanel::OnCreate() {
   if (MsgManager* bus = MsgManager::Instance()) {
     bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &SkinPanel::OnMessage));
   }
+  // The shop is built from the theme's template: a new theme builds a new shop.
+  if (UIManager* ui = UIManager::Instance()) {
+    ui->onThemeChanged.Subscribe(*this, [ui] {
+      ui->Close<SkinPanel>();
+      if (SkinPanel* shop = ui->Open<SkinPanel>()) shop->SetToggleDefault(3);
+    });
+  }
 }
 
 void SkinPanel::OnDestroy() {

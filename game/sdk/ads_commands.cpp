@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "game/sdk/ads_sdk.h"
 
 namespace {

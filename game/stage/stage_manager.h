@@ -61,10 +61,10 @@ class StageManager : public MonoSingleton<StageManager> {
   TrailingConfig trailingConfig;
   BallSkinConfig ballSkinConfig;
   ButtonSkinConfig buttonSkinConfig;
-  kx::Signal OnStageStatusChanged;
-  kx::Signal OnStagePause;
-  kx::Signal OnStageResume;
-  kx::Signal OnStagePreStart;
+  kx::Signal<> OnStageStatusChanged;
+  kx::Signal<> OnStagePause;
+  kx::Signal<> OnStageResume;
+  kx::Signal<> OnStagePreStart;
   StageStatus currentStageStatus = StageStatus::MainPanel;
   std::map<int, std::shared_ptr<const kx::Template>> stagePool;
   kx::Handle<kx::GameObject> currentStage;

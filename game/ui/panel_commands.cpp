@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/scene/scene.h"
 #include "game/ui/ui_manager.h"
 

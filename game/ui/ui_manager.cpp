@@ -4,7 +4,6 @@
 #include "engine/resources/template.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/skin_panel.h"
 #include "game/stage/camera_controller.h"
 #include "game/ui/game_hud_panel.h"
 
@@ -117,11 +116,7 @@ void UIManager::ChangeThemeId(int newId) {
   }
 }
 
-void UIManager::ChangeUI() {
-  if (!IsOpened<SkinPanel>()) return;
-  Close<SkinPanel>();
-  if (SkinPanel* shop = Open<SkinPanel>()) shop->SetToggleDefault(3);
-}
+void UIManager::ChangeUI() { onThemeChanged.Raise(); }
 
 kx::Coroutine UIManager::DelayOpen(std::string className, float delay) {
   co_await kx::WaitForSeconds(delay);

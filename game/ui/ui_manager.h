@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/signal.h"
 #include "game/core/mono_singleton.h"
 
 namespace kx {
@@ -67,9 +68,10 @@ class UIManager : public MonoSingleton<UIManager> {
   /// Switches the interface to theme `newId` behind the dark-and-bright transition; nothing
   /// while the in-stage HUD is open.
   void ChangeThemeId(int newId);
-  /// At the darkest point of the switch: an open skin shop comes back in the new theme, on
-  /// its Theme category.
+  /// At the darkest point of the switch: the panels drawn in the old theme hear
+  /// `onThemeChanged` and come back in the new one (the skin shop on its Theme category).
   void ChangeUI();
+  kx::Signal<> onThemeChanged;
 
   // The same operations by panel class name, for the automation driver.
   bool OpenByName(const std::string& className) { return OpenPanel(className) != nullptr; }

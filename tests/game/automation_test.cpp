@@ -1,7 +1,7 @@
 // The automation driver over a booted game: every command, its errors (which change
 // nothing), overloads chosen by JSON types, and the real binary on pipes.
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include "engine/app/engine_commands.h"
 #include "engine/base/log.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/automation_commands.h"
+#include "game/boot/automation_commands.h"
 #include "game/stage/stage_manager.h"
 #include "tests/game/support/korvalix_process.h"
 #include "tests/game/support/test_game.h"

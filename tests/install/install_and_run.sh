@@ -2,7 +2,9 @@
 # Installs the build into a temporary prefix as a player's machine gets it, checks the layout,
 # and plays the installed binary headless; then moves the prefix and plays it again, since an
 # install must not depend on where it was put. Also checks that --help, the man page and the
-# README name every option the command line takes.
+# README name every option the command line takes, that every installed program has a man
+# page, and, when lintian and appstreamcli are installed, the package built from the same tree
+# (check_package.sh).
 #   install_and_run.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1 src=$2 version=$3
@@ -15,10 +17,34 @@ fail() {
 
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 prefix=$tmp/usr
-for f in bin/korvalix bin/korvalix-levelcheck share/korvalix/Scene/Main.json \
-  share/applications/korvalix.desktop share/man/man6/korvalix.6.gz; do
+for f in games/korvalix games/korvalix-levelcheck games/korvalix-report \
+  share/korvalix/Scene/Main.json share/korvalix-levelcheck/solutions/Level_01.json \
+  share/applications/korvalix.desktop \
+  share/metainfo/com.korvalix.korvalix.metainfo.xml share/doc/korvalix/copyright \
+  share/doc/korvalix/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+[ ! -e "$prefix/bin" ] || fail "programs in bin/: a game's programs belong in games/"
+for program in "$prefix"/games/*; do
+  name=$(basename "$program")
+  [ -e "$prefix/share/man/man6/$name.6.gz" ] || fail "$name has no man page"
+done
+read -r entry < <(zcat "$prefix/share/doc/korvalix/changelog.gz")
+[[ $entry == "korvalix ($version) "* ]] || fail "the changelog begins with $entry"
+metainfo=$prefix/share/metainfo/com.korvalix.korvalix.metainfo.xml
+grep -q "<release version=\"$version\"" "$metainfo" ||
+  fail "the AppStream metadata has no release $version"
+# Each screenshot it names is one of packaging/screenshots/, at the size it says, published
+# with this release.
+shots=$(grep -o '<image type="source" width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo")
+[ -n "$shots" ] || fail "the AppStream metadata shows no screenshot"
+while read -r w h url; do
+  [[ $url == */releases/$version/screenshots/* ]] || fail "$url is not of release $version"
+  shot=$src/packaging/screenshots/${url##*/}
+  [ -e "$shot" ] || fail "no $shot for $url"
+  [ "$(od -An -tu4 --endian=big -j16 -N8 "$shot" | xargs)" = "$w $h" ] ||
+    fail "$shot is not ${w}x${h}"
+done < <(sed -E 's/.*width="([0-9]+)" height="([0-9]+)">(.*)/\1 \2 \3/' <<<"$shots")
 diff -r "$src/content" "$prefix/share/korvalix" >/dev/null || fail "installed content differs"
 for size in 16 24 32 48 64 128 256 512; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/korvalix.png
@@ -27,6 +53,10 @@ for size in 16 24 32 48 64 128 256 512; do
   read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$icon")
   [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
 done
+# The package's checks below cover this too, but need dpkg-dev to build it.
+if command -v appstreamcli >/dev/null; then
+  report=$(appstreamcli validate-tree --no-net "$tmp") || fail "invalid AppStream metadata: $report"
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/korvalix.desktop" || fail "bad desktop entry"
 else
@@ -49,16 +79,24 @@ play() {
   # By level: some info lines quote the ad service's own words ("Initialize error: ...").
   ! grep -qE "^[^ ]+ [^ ]+ (warning|error) " "$log" || fail "$bin logged trouble: $(cat "$log")"
 }
-play "$prefix/bin/korvalix" "$prefix/share/korvalix"
+play "$prefix/games/korvalix" "$prefix/share/korvalix"
 [ -e "$HOME/.local/share/korvalix" ] || fail "no data folder in \$XDG_DATA_HOME's default"
 mv "$prefix" "$tmp/moved"
 prefix=$tmp/moved
-play "$prefix/bin/korvalix" "$prefix/share/korvalix"
+play "$prefix/games/korvalix" "$prefix/share/korvalix"
+
+# The tools run from the moved tree: the level checker on the installed stages and solutions,
+# the report reader on the data the plays left.
+"$prefix/games/korvalix-levelcheck" verify 1 --jobs 1 --content "$prefix/share/korvalix" \
+  --solutions "$prefix/share/korvalix-levelcheck/solutions" >/dev/null ||
+  fail "the installed level checker cannot verify stage 1"
+"$prefix/games/korvalix-report" "$HOME/.local/share/korvalix" >/dev/null ||
+  fail "the installed report reader failed on the plays' data"
 
 # With a window (SDL's dummy driver here) the log goes to $XDG_STATE_HOME by default; once
 # it is there, the window is closed from outside, as a desktop session would.
 export XDG_STATE_HOME=$tmp/state
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/bin/korvalix" 2>/dev/null &
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/games/korvalix" 2>/dev/null &
 window=$!
 for _ in $(seq 100); do
   grep -q "info    content " "$tmp/state/korvalix/korvalix.log" 2>/dev/null && break
@@ -72,11 +110,11 @@ wait "$window" || status=$?
 grep -q "info    korvalix $version (" "$tmp/state/korvalix/korvalix.log" ||
   fail "no log file in \$XDG_STATE_HOME/korvalix"
 
-"$prefix/bin/korvalix" --version | grep -qx "korvalix $version (commit [0-9a-f]\{12\}\(-modified\)\?)" ||
-  "$prefix/bin/korvalix" --version | grep -qx "korvalix $version (commit unknown)" ||
-  fail "--version says: $("$prefix/bin/korvalix" --version)"
+"$prefix/games/korvalix" --version | grep -qx "korvalix $version (commit [0-9a-f]\{12\}\(-modified\)\?)" ||
+  "$prefix/games/korvalix" --version | grep -qx "korvalix $version (commit unknown)" ||
+  fail "--version says: $("$prefix/games/korvalix" --version)"
 
-help=$("$prefix/bin/korvalix" --help)
+help=$("$prefix/games/korvalix" --help)
 options=$(grep -o 'arg == "--[a-z-]*"' "$src/app/main.cpp" | grep -o -- '--[a-z-]*')
 [ -n "$options" ] || fail "found no options in app/main.cpp"
 for option in $options; do
@@ -84,4 +122,22 @@ for option in $options; do
   grep -qF -- "${option//-/\\-}" "$src/packaging/korvalix.6" || fail "the man page lacks $option"
   grep -qF -- "\`$option" "$src/README.md" || fail "README.md lacks $option"
 done
+# The tools' man pages name every option their command lines take.
+for tool in levelcheck report; do
+  tool_options=$(grep -o 'arg == "--[a-z-]*"' "$src/tools/$tool/main.cpp" | grep -o -- '--[a-z-]*')
+  [ -n "$tool_options" ] || fail "found no options in tools/$tool/main.cpp"
+  for option in $tool_options; do
+    grep -qF -- "${option//-/\\-}" "$src/packaging/korvalix-$tool.6" ||
+      fail "the man page of korvalix-$tool lacks $option"
+  done
+done
+
+# The package, built from the same tree, as Debian and the software centres check it.
+if command -v dpkg-shlibdeps >/dev/null; then
+  cpack -G DEB -B "$tmp/package" --config "$build/CPackConfig.cmake" >/dev/null ||
+    fail "cpack failed"
+  bash "$src/tests/install/check_package.sh" "$tmp"/package/korvalix_*.deb
+else
+  echo "install_and_run: dpkg-shlibdeps missing (dpkg-dev): the package is not built" >&2
+fi
 echo "install_and_run: installed, played and moved; $(wc -w <<<"$options") options documented"

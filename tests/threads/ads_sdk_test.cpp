@@ -48,7 +48,9 @@ class AdsSdkThreads : public ::testing::TestWithParam<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(WorkerOrNot, AdsSdkThreads, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Worker" : "GameThread"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "Worker" : "GameThread";
+                         });
 
 TEST_P(AdsSdkThreads, ALoadAnswersOnTheFrameItIsDueAndNotBefore) {
   sdk.RewardBasedVideo().LoadAd(AdRequest::Builder().Build(), "unit");

@@ -16,7 +16,7 @@
 #include "engine/app/window.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 
 int main(int argc, char** argv) {
   int stage = 1, frames = 600;

@@ -27,7 +27,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 #include "game/stage/stage_manager.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/audio/audio_commands.h"
 #include "engine/base/log.h"
 #include "engine/input/input_commands.h"
 #include "engine/resources/json_fields.h"
-#include "game/core/automation_commands.h"
+#include "game/boot/automation_commands.h"
 #include "tools/fuzz/fuzz_support.h"
 
 namespace {

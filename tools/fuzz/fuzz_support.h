@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 
 namespace kxfuzz {
 

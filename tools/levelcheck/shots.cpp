@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/app/window.h"
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/json_fields.h"
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 #include "game/core/msg_manager.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_commands.h"
 #include "engine/audio/effect_player.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/input/input_commands.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"

@@ -75,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Frames, PhysicsSteps,
                                            StepCase{1.0f / 30, 30, 50}, StepCase{0.05f, 20, 50},
                                            StepCase{0.25f, 4, 32}));
 
+// A capped frame drops the time it could not step: the frames after a hitch run one step each
+// again instead of catching up in bursts of eight.
+TEST(PhysicsStepsAfterAHitch, RunAtTheNormalRate) {
+  kx::Scene scene;
+  scene.RunFrame(1.0f);
+  EXPECT_EQ(scene.time().stepCount, 8u);
+  for (int i = 0; i < 5; ++i) scene.RunFrame(0.02f);
+  // At most one step of the dropped time is kept.
+  EXPECT_EQ(scene.time().stepCount, 8u + 6u);
+}
+
 TEST_F(Lifecycle, InstantiationRunsCreateParentFirstWithEveryFieldSet) {
   const kx::Template tree("inline", nlohmann::json::parse(R"({
     "name": "Root",

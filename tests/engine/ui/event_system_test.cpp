@@ -208,6 +208,20 @@ TEST_F(ScrollTest, ADragMovesTheContentAndDoesNotClickTheEntry) {
   EXPECT_EQ(Clicks(first), 0);
 }
 
+// A finger is never still: a few pixels of wobble on a press is still a click, while a move a
+// little longer than that is already a scroll.
+TEST_F(ScrollTest, AWobbleStillClicksAndAShortDragScrolls) {
+  const std::string entry = "C/Scroll/Content/E2";
+  const int clicks = Counting(entry);
+  const Vec2 at = ScreenRect(entry).center();
+  Drag(at, {at.x + 6, at.y - 5}, 3);
+  EXPECT_EQ(Clicks(clicks), 1);
+  Frames(300);
+  Drag(at, {at.x, at.y + 40}, 4);
+  EXPECT_EQ(Clicks(clicks), 1) << "a 40 pixel move scrolls";
+  EXPECT_GT(Offset(), 20);
+}
+
 TEST_F(ScrollTest, AFlingCoastsAndStopsAtTheEnd) {
   Drag({540, 700}, {540, 1200}, 4);
   const float released = Offset();

@@ -36,6 +36,20 @@ TEST_F(LayoutTest, AnchorsStickToCornersStretchAndCentre) {
   ExpectRect(ScreenRect("C/Middle"), 440, 960 + 100 - 50, 200, 100);
 }
 
+// A bar stretched across the top, pivoted at its top-left corner: its size shrinks from the
+// right only, and its position counts from that corner.
+TEST_F(LayoutTest, AStretchedRectangleKeepsItsPivot) {
+  Build(
+      {{"name", "C"},
+       {"components", {{{"type", "Canvas"}}}},
+       {"children",
+        {{{"name", "Bar"}, {"components", {RectT({0, 1}, {1, 1}, {0, 1}, {10, -20}, {-40, 100})}}},
+         {{"name", "Side"},
+          {"components", {RectT({1, 0}, {1, 1}, {1, 0}, {-5, 15}, {80, -60})}}}}}});
+  ExpectRect(ScreenRect("C/Bar"), 10, 1920 - 20 - 100, 1040, 100);
+  ExpectRect(ScreenRect("C/Side"), 1080 - 5 - 80, 15, 80, 1860);
+}
+
 TEST_F(LayoutTest, ChildrenFollowTheirParentsRectangleAndScale) {
   Build({{"name", "C"},
          {"components", {{{"type", "Canvas"}}}},

@@ -12,7 +12,7 @@
 #include "engine/resources/template.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
-#include "game/core/register_components.h"
+#include "game/boot/register_components.h"
 
 namespace {
 

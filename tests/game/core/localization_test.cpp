@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/label.h"
-#include "game/core/register_components.h"
+#include "game/boot/register_components.h"
 #include "game/ui/text_localization.h"
 
 namespace {

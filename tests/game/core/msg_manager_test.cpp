@@ -11,7 +11,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
-#include "game/core/register_components.h"
+#include "game/boot/register_components.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
-#include "game/core/register_components.h"
-#include "game/core/start_game_manager.h"
+#include "game/boot/register_components.h"
+#include "game/boot/start_game_manager.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"

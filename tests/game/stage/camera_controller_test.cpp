@@ -9,7 +9,7 @@
 
 #include "engine/render/brightness.h"
 #include "engine/scene/scene.h"
-#include "game/core/register_components.h"
+#include "game/boot/register_components.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/msg_manager.h"
-#include "game/core/register_components.h"
+#include "game/boot/register_components.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"

@@ -14,7 +14,7 @@
 
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/scene/handle.h"
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 #include "game/core/message.h"
 
 class StageManager;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/storage/key_value_store.h"
 #include "tests/game/support/test_game.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/input/input.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/event_system.h"

@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 #include "engine/app/window.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_registry.h"

@@ -1,4 +1,4 @@
-#include "game/core/start_game_manager.h"
+#include "game/boot/start_game_manager.h"
 
 #include "game/core/user_data_manager.h"
 #include "game/stage/stage_manager.h"

@@ -1,4 +1,4 @@
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 
 #include <exception>
 #include <istream>

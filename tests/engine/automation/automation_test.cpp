@@ -1,6 +1,6 @@
 // The automation driver's line protocol: one answer per command, errors answered, never thrown.
 
-#include "engine/app/automation.h"
+#include "engine/automation/automation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game/core/automation_commands.h"
+#include "game/boot/automation_commands.h"
 
 #include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/automation.h"
-#include "game/core/game_session.h"
+#include "engine/automation/automation.h"
+#include "game/boot/game_session.h"
 #include "game/core/msg_manager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 
 #include "engine/app/engine_components.h"
 #include "engine/base/log.h"
@@ -7,8 +7,8 @@
 #include "engine/render/sprite.h"
 #include "engine/resources/template.h"
 #include "engine/tween/tweens.h"
-#include "game/core/register_components.h"
-#include "game/core/start_game_manager.h"
+#include "game/boot/register_components.h"
+#include "game/boot/start_game_manager.h"
 #include "game/stage/stage_manager.h"
 
 namespace {
