@@ -11,17 +11,18 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
 
-#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/pointer_feed.h"
 #include "engine/app/window.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_commands.h"
+#include "engine/automation/automation.h"
 #include "engine/base/log.h"
 #include "engine/base/log_file.h"
+#include "engine/base/platform.h"
 #include "engine/input/input.h"
 #include "engine/input/input_commands.h"
 #include "engine/storage/data_dir.h"
@@ -219,58 +220,106 @@ bool Boot(GameSession& session, const CommandLine& cl, kx::FrameStats*& stats) {
     return false;
   }
   // The last system, so that its hooks bracket everyone else's part of the frame.
-  if (cl.stats || cl.automation) stats = &session.scene().AddSystem<kx::FrameStats>();
+  // The page's driver answers "stats" whenever asked.
+  if (cl.stats || cl.automation || kx::platform::kWeb) {
+    stats = &session.scene().AddSystem<kx::FrameStats>();
+  }
+  return true;
+}
+
+// The driver's commands, the same for the headless game and the page.
+void AddCommands(kx::Automation& automation, GameSession& session, float frameDt,
+                 std::unique_ptr<kx::OffscreenCanvas>& canvas, const kx::FrameStats& stats) {
+  kx::AddEngineCommands(automation, session.scene(), &session.store(), frameDt);
+  AddGameCommands(automation, session);
+  kx::AddInputCommands(automation, session.input());
+  kx::AddAudioCommands(automation, session.audio());
+  kx::AddUiCommands(automation, session.scene(), frameDt);
+  AddPanelCommands(automation);
+  AddAdsCommands(automation, session.ads());
+  AddScreenshotCommand(automation, session, canvas);
+  kx::AddStatsCommand(automation, stats);
+}
+
+// The game in its window, and what its frames share. On the heap: in the page the frames
+// go on after RunWindow has handed them to the browser.
+struct WindowRun {
+  explicit WindowRun(const CommandLine& commandLine) : cl(commandLine) {}
+  /// One frame: draw, read the devices, run the game. False once the window is closed.
+  bool Frame();
+
+  const CommandLine cl;
+  kx::SdlSound sound;  // outlives the session, whose backend plays in it
+  std::unique_ptr<GameSession> session;
+  kx::FrameStats* stats = nullptr;
+  kx::PictureLoader pictures;
+  kx::GameWindow window;
+  kx::PointerFeed feed;
+  // The page's driver. Given --automation, the game advances only by its "tick" commands.
+  kx::Automation automation;
+  std::unique_ptr<kx::OffscreenCanvas> canvas;
+};
+
+bool WindowRun::Frame() {
+  const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
+  window.Present(session->scene());
+  if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
+  const kx::DeviceInput in = window.Poll();
+  if (in.quit) return false;
+  // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
+  const float seconds = std::min(0.25f, window.FrameSeconds());
+  if (cl.automation) return true;
+  feed.Feed(in, session->input());
+  session->RunFrame(seconds);
   return true;
 }
 
 int RunWindow(const CommandLine& cl) {
-  std::unique_ptr<GameSession> session;
-  kx::FrameStats* stats = nullptr;
-  bool booted = false;
-  kx::PictureLoader pictures;
-  kx::GameWindow window;
+  auto run = std::make_shared<WindowRun>(cl);
   std::string error, warning;
   auto noWindow = [&error] {
     kx::log::Error(error);
     std::fprintf(stderr, "korvalix: no window could be opened; try --headless\n");
     return 1;
   };
-  if (!window.StartVideo(error)) return noWindow();
+  if (!run->window.StartVideo(error)) return noWindow();
+  // Every SDL subsystem starts here, before the boot's threads call SDL.
+  run->sound.Start();
   // The game boots and runs its first frame (whose first ticks open the start-up screen) while
   // the window opens, and the pictures that frame shows start decoding; the window's SDL calls
   // stay on this thread.
-  std::thread boot([&] {
-    session = std::make_unique<GameSession>(cl.boot);
-    booted = Boot(*session, cl, stats);
-    if (!booted) return;
-    auto requestShown = [&] {
-      const kx::Resources& resources = *session->scene().Get<kx::Resources>();
-      kx::ForEachShownPicture(session->scene(), [&](const std::string& path) {
-        pictures.Request(resources.FileOf(path, ".png").string());
-      });
-    };
-    requestShown();  // the background, at least, is known from the boot
-    session->RunFrame(0);
-    requestShown();
-  });
-  const bool open = window.Open(cl.windowWidth, cl.windowHeight, error, warning);
-  boot.join();
+  bool booted = false, open = false;
+  kx::platform::RunBeside(
+      [&] {
+        run->session = std::make_unique<GameSession>(cl.boot);
+        GameSession& session = *run->session;
+        booted = Boot(session, cl, run->stats);
+        if (!booted) return;
+        auto requestShown = [&] {
+          const kx::Resources& resources = *session.scene().Get<kx::Resources>();
+          kx::ForEachShownPicture(session.scene(), [&](const std::string& path) {
+            run->pictures.Request(resources.FileOf(path, ".png").string());
+          });
+        };
+        requestShown();  // the background, at least, is known from the boot
+        session.RunFrame(0);
+        requestShown();
+      },
+      [&] { open = run->window.Open(cl.windowWidth, cl.windowHeight, error, warning); });
   if (!warning.empty()) kx::log::Warning(warning);
   if (!booted) return 1;
   if (!open) return noWindow();
-  window.StartPainting(*session->scene().Get<kx::Resources>(), pictures, &cl.boot.settings);
-  kx::PointerFeed feed;
-  for (;;) {
-    const double drawing = stats ? kx::ThreadCpuSeconds() : 0;
-    window.Present(session->scene());
-    if (stats) stats->AddDrawing(kx::ThreadCpuSeconds() - drawing);
-    const kx::DeviceInput in = window.Poll();
-    if (in.quit) break;
-    feed.Feed(in, session->input());
-    // A stall (a dragged window, a breakpoint) runs at most a quarter second of game time.
-    session->RunFrame(std::min(0.25f, window.FrameSeconds()));
+  run->sound.AllowDevice();
+  GameSession& session = *run->session;
+  run->window.StartPainting(*session.scene().Get<kx::Resources>(), run->pictures,
+                            &run->cl.boot.settings);
+  if (kx::platform::kWeb) {
+    AddCommands(run->automation, session, cl.frameDt, run->canvas, *run->stats);
+    kx::platform::AnswerPage(
+        [run](std::string_view line) { return run->automation.HandleLine(line).dump(); });
   }
-  return Finish(0, cl.stats ? stats : nullptr);
+  kx::platform::RunFrames([run] { return run->Frame(); });
+  return Finish(0, cl.stats ? run->stats : nullptr);
 }
 
 }  // namespace
@@ -289,7 +338,8 @@ int main(int argc, char** argv) {
     std::printf("korvalix %s (commit %s)\n", KX_VERSION, KX_COMMIT);
     return 0;
   }
-  if (cl.automation && !cl.boot.headless) {
+  // In the page the driver is the page's script, beside the window.
+  if (cl.automation && !cl.boot.headless && !kx::platform::kWeb) {
     std::fprintf(stderr, "korvalix: --automation needs --headless\n");
     return 2;
   }
@@ -313,15 +363,7 @@ int main(int argc, char** argv) {
   if (cl.automation) {
     kx::Automation automation;
     std::unique_ptr<kx::OffscreenCanvas> canvas;
-    kx::AddEngineCommands(automation, session.scene(), &session.store(), cl.frameDt);
-    AddGameCommands(automation, session);
-    kx::AddInputCommands(automation, session.input());
-    kx::AddAudioCommands(automation, session.audio());
-    kx::AddUiCommands(automation, session.scene(), cl.frameDt);
-    AddPanelCommands(automation);
-    AddAdsCommands(automation, session.ads());
-    AddScreenshotCommand(automation, session, canvas);
-    kx::AddStatsCommand(automation, *stats);
+    AddCommands(automation, session, cl.frameDt, canvas, *stats);
     return Finish(automation.Run(std::cin, std::cout), report);
   }
   for (long i = 0; i < cl.frames; ++i) session.RunFrame(cl.frameDt);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/base/platform.h"
+
 namespace kx {
 
 PictureLoader::PictureLoader(int workers) {
@@ -28,6 +30,7 @@ PictureLoader::~PictureLoader() {
 }
 
 int PictureLoader::DefaultWorkers() {
+  if (!platform::kThreads) return 0;  // the page decodes each picture when it is first drawn
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 1, 3);
 }

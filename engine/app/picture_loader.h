@@ -25,7 +25,7 @@ class PictureLoader {
   PictureLoader(const PictureLoader&) = delete;
   PictureLoader& operator=(const PictureLoader&) = delete;
 
-  /// A few workers, leaving a core to the game and the renderer.
+  /// A few workers, leaving a core to the game and the renderer; none in the page.
   static int DefaultWorkers();
 
   /// Starts decoding `file` unless it is already asked for. Any thread may ask.

@@ -10,6 +10,7 @@
 #include "engine/app/picture_loader.h"
 #include "engine/app/settings.h"
 #include "engine/base/log.h"
+#include "engine/base/platform.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/brightness.h"
 #include "engine/render/camera.h"
@@ -87,6 +88,9 @@ SDL_Texture* ScenePainter::Texture(const std::string& path) {
   if (it != textures_.end()) return it->second;
   SDL_Texture* texture = nullptr;
   const std::string file = resources_.FileOf(path, ".png").string();
+  // In the page, a picture the first frame does not show may still be on its way: drawn
+  // once it is there.
+  if (platform::ContentArriving() && !resources_.Exists(path, ".png")) return nullptr;
   std::string error;
   if (SDL_Surface* surface = pictures_.Take(file, error)) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);

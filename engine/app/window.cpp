@@ -117,6 +117,13 @@ DeviceInput GameWindow::Poll() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        // One pointer: the first finger down is it until it lifts; other fingers are ignored.
+        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+        }
+        if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+        if (e.type == SDL_FINGERUP) fingerDown_ = false;
         // Touch positions are 0..1 of the window; map them through the letterbox.
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);

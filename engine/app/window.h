@@ -7,6 +7,7 @@
 // video calls stay on the thread that opened it, and nothing here logs before StartPainting
 // (the log belongs to the booting thread until then).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,9 +47,9 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  /// Starts SDL's video and its events: from then on the boot may start the sound on another
-  /// thread (SDL must not start two subsystems at once). False with `error` set when there is
-  /// no display.
+  /// Starts SDL's video and its events. Start the sound (`SdlSound`) right after, on the same
+  /// thread, before other threads call SDL: SDL must not start two subsystems at once. False
+  /// with `error` set when there is no display.
   bool StartVideo(std::string& error);
   /// Tells the player why the game cannot start, in a window of its own that waits for OK
   /// (nothing when there is no display).
@@ -75,6 +76,8 @@ class GameWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<ScenePainter> painter_;
   DeviceInput held_;
+  bool fingerDown_ = false;  // the finger that is the pointer, while it is down
+  std::int64_t finger_ = 0;
   unsigned long long lastCounter_ = 0;
 };
 

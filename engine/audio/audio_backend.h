@@ -65,8 +65,32 @@ class AudioBackend {
 
 /// Records every call, for headless runs and tests (see recording_audio_backend.h).
 std::unique_ptr<AudioBackend> MakeRecordingAudioBackend();
-/// Plays through SDL2_mixer. Without a sound device it logs one line and stays silent.
+/// Plays through SDL2_mixer. Without a sound device it logs one line and stays silent. The
+/// device opens on a thread of its own (in the page: once its sound files have arrived), in
+/// SDL's sound subsystem that `SdlSound` started and when it allows; made without an
+/// SdlSound, the backend starts the subsystem on the calling thread and opens at once.
 std::unique_ptr<AudioBackend> MakeSdlAudioBackend();
+
+/// SDL's sound subsystem, for the life of this object once started. SDL must not start two
+/// subsystems at once, and its hint table (which opening a window or a sound device reads
+/// and writes) has no lock: start the sound on the thread that starts the video, before
+/// other threads call SDL, and allow the device to open once the window is open.
+class SdlSound {
+ public:
+  SdlSound() = default;
+  ~SdlSound();
+  SdlSound(const SdlSound&) = delete;
+  SdlSound& operator=(const SdlSound&) = delete;
+  /// Starts the subsystem; a failure (no sound driver) leaves the game silent, and the
+  /// backend logs why.
+  void Start();
+  /// The window and its renderer are made: a backend's device may open now, beside the
+  /// frames.
+  void AllowDevice();
+
+ private:
+  bool started_ = false;
+};
 
 /// Registers "MusicPlayer" and "EffectPlayer" for templates and automation.
 void RegisterAudioComponents();

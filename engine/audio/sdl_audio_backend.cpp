@@ -1,8 +1,11 @@
 // The window's sound: SDL2_mixer, with music streamed from its file and effects decoded into
 // memory once and mixed on a pool of channels. The device is opened on a thread of its own:
 // SDL probing for sound takes tens of milliseconds that the first frame need not wait for.
-// Until it is open, the music asked for is remembered (the opener starts it), and effects are
-// dropped (they would sound late). The opener never logs: the game thread reports for it.
+// (The subsystem itself is started before, on the thread that starts SDL's video: see
+// SdlSound.) In the page, which has one thread, the device opens once the sound files have
+// arrived, after the first frame. Until it is open, the music asked for is remembered (the
+// opener starts it), and effects are dropped (they would sound late). The opener never logs:
+// the game thread reports for it.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,10 +16,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/base/log.h"
+#include "engine/base/platform.h"
 
 namespace kx {
 namespace {
@@ -24,6 +29,23 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;  // about 23 ms: short enough for a button click
 constexpr int kEffectChannels = 16;
+
+class SdlAudioBackend;
+
+// What SdlSound has done, for the backend made after it (on the boot thread, which the thread
+// that started SDL created afterwards).
+enum class SoundStart { NotTried, Started, Failed };
+struct SoundState {
+  std::mutex mutex;  // guards the fields below
+  SoundStart start = SoundStart::NotTried;
+  std::string failure;
+  bool deviceAllowed = false;
+  SdlAudioBackend* waiting = nullptr;  // made before the device was allowed to open
+};
+SoundState& Sound() {
+  static SoundState state;
+  return state;
+}
 
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -75,32 +97,57 @@ class SdlClip final : public AudioClip {
 class SdlAudioBackend final : public AudioBackend {
  public:
   SdlAudioBackend() {
-    // Sound needs the event subsystem too; start it here on the game thread, so that the
-    // opener does not start it while the window starts video.
-    events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-    opener_ = std::thread([this] { Open(); });
+    SoundState& sound = Sound();
+    std::lock_guard lock(sound.mutex);
+    std::string failure = sound.failure;
+    if (sound.start == SoundStart::NotTried) {
+      // Nobody started the sound: this thread owns SDL, and the device opens at once.
+      ownSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+      if (!ownSubsystem_) failure = SDL_GetError();
+    }
+    if (sound.start != SoundStart::Started && !ownSubsystem_) {
+      done_ = true;
+      noDevice_ = NoDevice(failure);
+    } else if (ownSubsystem_ || sound.deviceAllowed) {
+      StartOpening();
+    } else {
+      sound.waiting = this;
+    }
   }
 
   ~SdlAudioBackend() override {
-    opener_.join();
+    {
+      SoundState& sound = Sound();
+      std::lock_guard lock(sound.mutex);
+      if (sound.waiting == this) sound.waiting = nullptr;
+    }
+    if (opener_.joinable()) opener_.join();
     if (open_) {
       Mix_HaltMusic();
       Mix_HaltChannel(-1);
     }
     DropClips();  // free the streams and samples while the mixer is still open
-    if (open_) Mix_CloseAudio();
-    if (subsystem_) {
+    if (open_) {
+      Mix_CloseAudio();
       Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (ownSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   std::string_view name() const override { return "sdl"; }
-  /// Waits for the opener: only tests and diagnostics ask.
+  /// Opens the device on a thread of its own; in the page, once the sound files are there
+  /// (it lives as long as this backend).
+  void StartOpening() {
+    if (platform::kThreads)
+      opener_ = std::thread([this] { Open(); });
+    else
+      platform::WhenContentArrived([this] { Open(); });
+  }
+
+  /// Waits for the opener, when it has started: only tests and diagnostics ask.
   bool silent() const override {
     std::unique_lock lock(mutex_);
-    opened_.wait(lock, [this] { return done_; });
+    if (opener_.joinable()) opened_.wait(lock, [this] { return done_; });
     Report();
     return !open_;
   }
@@ -174,29 +221,21 @@ class SdlAudioBackend final : public AudioBackend {
   /// mixer only once `done_` is set.
   void Open() {
     std::string failure;
-    bool subsystem = false, open = false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      failure = SDL_GetError();
+    bool open = false;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+      failure = Mix_GetError();
+      Mix_Quit();
     } else {
-      subsystem = true;
-      Mix_Init(MIX_INIT_OGG);
-      if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
-        failure = Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem = false;
-      } else {
-        Mix_AllocateChannels(kEffectChannels);
-        open = true;
-      }
+      Mix_AllocateChannels(kEffectChannels);
+      open = true;
     }
     std::lock_guard lock(mutex_);
-    subsystem_ = subsystem;
     open_ = open;
     done_ = true;
     opened_.notify_all();
     if (!open) {
-      noDevice_ = "audio: no sound device (" + failure + "); the game runs silent";
+      noDevice_ = NoDevice(failure);
       return;
     }
     Mix_VolumeMusic(MixVolume(pending_.volume));
@@ -233,9 +272,11 @@ class SdlAudioBackend final : public AudioBackend {
   }
 
   static const SdlClip* Own(const AudioClip& clip) { return dynamic_cast<const SdlClip*>(&clip); }
+  static std::string NoDevice(const std::string& failure) {
+    return "audio: no sound device (" + failure + "); the game runs silent";
+  }
 
-  mutable std::mutex mutex_;  // guards everything below but `events_` and `opener_`
-  bool subsystem_ = false;
+  mutable std::mutex mutex_;  // guards everything below but `ownSubsystem_` and `opener_`
   bool open_ = false;
   bool done_ = false;  // the opener has finished
   mutable std::condition_variable opened_;
@@ -248,12 +289,37 @@ class SdlAudioBackend final : public AudioBackend {
     float volume = 1;
     bool paused = false;
   } pending_;
-  bool events_ = false;
+  bool ownSubsystem_ = false;  // started by this backend, for want of an SdlSound
   std::thread opener_;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeSdlAudioBackend() { return std::make_unique<SdlAudioBackend>(); }
+
+void SdlSound::Start() {
+  started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  SoundState& sound = Sound();
+  std::lock_guard lock(sound.mutex);
+  sound.start = started_ ? SoundStart::Started : SoundStart::Failed;
+  sound.failure = started_ ? "" : SDL_GetError();
+  sound.deviceAllowed = false;
+}
+
+void SdlSound::AllowDevice() {
+  SoundState& sound = Sound();
+  std::lock_guard lock(sound.mutex);
+  sound.deviceAllowed = true;
+  if (sound.waiting) std::exchange(sound.waiting, nullptr)->StartOpening();
+}
+
+SdlSound::~SdlSound() {
+  if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SoundState& sound = Sound();
+  std::lock_guard lock(sound.mutex);
+  sound.start = SoundStart::NotTried;
+  sound.failure.clear();
+  sound.deviceAllowed = false;
+}
 
 }  // namespace kx

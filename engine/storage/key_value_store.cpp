@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/platform.h"
 
 namespace kx {
 
@@ -428,6 +429,11 @@ std::optional<Trouble> KeyValueStore::SetUp(bool on_disk) {
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
   }
   if (on_disk) {
+    // The page's file system has no shared memory for the log's index; with the file held
+    // exclusively (only the page uses it) SQLite keeps the index in the heap instead.
+    if (platform::kWeb) {
+      if (auto trouble = PragmaText(db_, "PRAGMA locking_mode = EXCLUSIVE", text)) return trouble;
+    }
     if (auto trouble = PragmaText(db_, "PRAGMA journal_mode = WAL", text)) return trouble;
     if (text != "wal") return Trouble{false, "cannot switch to WAL, journal mode is " + text};
     // A log that starts over is cut to its new content, so what lies past its last write after
@@ -545,6 +551,7 @@ bool KeyValueStore::Write(std::string_view what, std::string_view key, sqlite3_s
   }
   if (!path_.empty() && !uncheckpointed_) uncheckpointed_ = std::chrono::steady_clock::now();
   CheckpointIfDue();
+  if (!path_.empty()) platform::KeepFiles();
   return true;
 }
 
@@ -669,6 +676,7 @@ void KeyValueStore::Save() {
     log::Error("player data store: cannot save \"" + path_.string() + "\": " + sqlite3_errmsg(db_));
   } else {
     uncheckpointed_.reset();
+    platform::KeepFiles();
   }
   sqlite3_finalize(stmt);
   sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);

@@ -55,9 +55,9 @@ AdsSdk::Options AdsSdk::OptionsFrom(const kx::Settings& settings, std::uint64_t 
   return o;
 }
 
-AdsSdk::AdsSdk(Options options)
-    : options_(std::move(options)), random_(options_.seed), worker_([this] { Run(); }) {
+AdsSdk::AdsSdk(Options options) : options_(std::move(options)), random_(options_.seed) {
   ads_[0].format = AdFormat::RewardedVideo;
+  if (options_.worker) worker_ = std::thread([this] { Run(); });
 }
 
 AdsSdk::~AdsSdk() {
@@ -66,7 +66,7 @@ AdsSdk::~AdsSdk() {
     stop_ = true;
   }
   work_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void AdsSdk::Initialize(const std::string& appId) {
@@ -185,6 +185,11 @@ void AdsSdk::Advance(double now) {
     Post(0, Reward(), now_);
   }
   ++epoch_;  // everything posted so far may be raised now
+  if (!worker_.joinable()) {
+    // No worker (the page): the game thread raises them itself, in the same order.
+    while (DueJob() != jobs_.end()) RaiseDueJob(lock);
+    return;
+  }
   if (DueJob() != jobs_.end()) work_.notify_one();
   idle_.wait(lock, [this] { return !busy_ && DueJob() == jobs_.end(); });
 }
@@ -199,30 +204,34 @@ std::vector<AdsSdk::Job>::const_iterator AdsSdk::DueJob() const {
 void AdsSdk::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    const auto due = DueJob();
-    if (due == jobs_.end()) {
+    if (DueJob() == jobs_.end()) {
       busy_ = false;
       idle_.notify_all();
       work_.wait(lock, [this] { return stop_ || DueJob() != jobs_.end(); });
       continue;
     }
     busy_ = true;
-    Job job = *due;
-    jobs_.erase(due);
-    Ad* ad = Find(job.ad);
-    if (!ad) continue;  // destroyed meanwhile
-    if (job.load) {
-      const bool filled = job.event.kind == AdEvent::Kind::Loaded;
-      ad->state = filled ? AdState::Loaded : AdState::Empty;
-      if (filled) ad->adapter = options_.adapterName;
-    }
-    AdEventHandler handler = ad->handler;
-    if (!handler) continue;
-    // Handlers may call back into the SDK (a load from a failure handler).
-    lock.unlock();
-    handler(job.event);
-    lock.lock();
+    RaiseDueJob(lock);
   }
+}
+
+void AdsSdk::RaiseDueJob(std::unique_lock<std::mutex>& lock) {
+  const auto due = DueJob();
+  Job job = *due;
+  jobs_.erase(due);
+  Ad* ad = Find(job.ad);
+  if (!ad) return;  // destroyed meanwhile
+  if (job.load) {
+    const bool filled = job.event.kind == AdEvent::Kind::Loaded;
+    ad->state = filled ? AdState::Loaded : AdState::Empty;
+    if (filled) ad->adapter = options_.adapterName;
+  }
+  AdEventHandler handler = ad->handler;
+  if (!handler) return;
+  // Handlers may call back into the SDK (a load from a failure handler).
+  lock.unlock();
+  handler(job.event);
+  lock.lock();
 }
 
 std::optional<AdsSdk::Showing> AdsSdk::showing() const {

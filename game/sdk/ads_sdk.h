@@ -1,7 +1,8 @@
 #pragma once
 // Our stand-in for the mobile ads SDK: one rewarded-video object, an interstitial object per
 // load, load requests with extras, loads that finish after a delay with a fill rate, and the
-// events of each ad raised on the SDK's own worker thread, as the real SDK raises them.
+// events of each ad raised on the SDK's own worker thread, as the real SDK raises them (in the
+// page, which has one thread, by the game thread in Advance, in the same order).
 //
 // Its clock is the game's: late in every frame the game hands it the time (`Advance`)
 // and waits until the worker has raised everything due by then. An event is raised by the
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/platform.h"
 #include "engine/base/random.h"
 
 namespace kx {
@@ -113,6 +115,8 @@ class AdsSdk {
     std::string adapterName;
     double videoSeconds = 5;  // a rewarded video's countdown before its reward
     std::uint64_t seed = 1;
+    /// Events are raised on a worker thread; without one (the page), by Advance itself.
+    bool worker = kx::platform::kThreads;
   };
   /// "ads_fill_rate", "ads_load_delay", "ads_adapter", "ads_video_seconds"; a value that does
   /// not read as a number in range is logged and the default kept.
@@ -201,6 +205,9 @@ class AdsSdk {
   const Ad* ShowingAd() const;
   static const char* StateName(const Ad* ad);
   void Run();
+  /// Raises the first job due (there must be one), with `lock` held on `mutex_`; the lock is
+  /// released while the ad's handler runs.
+  void RaiseDueJob(std::unique_lock<std::mutex>& lock);
   /// The first job the worker may raise now, or the end.
   std::vector<Job>::const_iterator DueJob() const;
 
@@ -221,5 +228,5 @@ class AdsSdk {
   std::uint64_t epoch_ = 0;
   bool busy_ = false;
   bool stop_ = false;
-  std::thread worker_;  // last: it starts once everything above exists
+  std::thread worker_;  // started once everything above exists; none in the page
 };

@@ -1,7 +1,8 @@
 // The ads SDK stand-in's threads: events raised on its worker reach the game thread through
 // the ad service's queue, in order, by the frame that is due; handlers may call back into the
 // SDK; shutting down with events in flight drops them. ThreadSanitizer runs these
-// (scripts/test --sanitize).
+// (scripts/test --sanitize). The page's SDK, which has no worker, raises the same events in
+// the same frames: the cases that do not need threads run both ways.
 
 #include "game/sdk/ads_sdk.h"
 
@@ -18,8 +19,9 @@ namespace {
 
 using Kind = AdEvent::Kind;
 
-AdsSdk::Options Quick(double fill = 1) {
+AdsSdk::Options Quick(double fill = 1, bool worker = true) {
   AdsSdk::Options o;
+  o.worker = worker;
   o.fillRate = fill;
   o.loadDelay = 0.5;
   o.adapterName = "TestAdapter";
@@ -33,18 +35,24 @@ std::vector<Kind> Kinds(const std::vector<QueuedAdEvent>& events) {
   return kinds;
 }
 
-class AdsSdkThreads : public ::testing::Test {
+// The parameter: whether the SDK has its worker thread.
+class AdsSdkThreads : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     sdk.Initialize("app");
     sdk.RewardBasedVideo().SetHandler(
         [q = queue](const AdEvent& e) { q->Push(AdFormat::RewardedVideo, e); });
   }
-  AdsSdk sdk{Quick()};
+  AdsSdk sdk{Quick(1, GetParam())};
   std::shared_ptr<AdEventQueue> queue = std::make_shared<AdEventQueue>();
 };
 
-TEST_F(AdsSdkThreads, ALoadAnswersOnTheFrameItIsDueAndNotBefore) {
+INSTANTIATE_TEST_SUITE_P(WorkerOrNot, AdsSdkThreads, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "Worker" : "GameThread";
+                         });
+
+TEST_P(AdsSdkThreads, ALoadAnswersOnTheFrameItIsDueAndNotBefore) {
   sdk.RewardBasedVideo().LoadAd(AdRequest::Builder().Build(), "unit");
   sdk.Advance(0.49);
   EXPECT_TRUE(queue->Take().empty());
@@ -56,7 +64,7 @@ TEST_F(AdsSdkThreads, ALoadAnswersOnTheFrameItIsDueAndNotBefore) {
   EXPECT_EQ(sdk.RewardBasedVideo().MediationAdapterClassName(), "TestAdapter");
 }
 
-TEST_F(AdsSdkThreads, AWatchedVideoRaisesItsEventsInOrder) {
+TEST_P(AdsSdkThreads, AWatchedVideoRaisesItsEventsInOrder) {
   sdk.RewardBasedVideo().LoadAd(AdRequest::Builder().Build(), "unit");
   sdk.Advance(1);
   queue->Take();
@@ -75,8 +83,8 @@ TEST_F(AdsSdkThreads, AWatchedVideoRaisesItsEventsInOrder) {
   EXPECT_FALSE(sdk.showing());
 }
 
-TEST_F(AdsSdkThreads, FailuresAndNoFillAnswerWithTheirMessages) {
-  AdsSdk empty(Quick(0));
+TEST_P(AdsSdkThreads, FailuresAndNoFillAnswerWithTheirMessages) {
+  AdsSdk empty(Quick(0, GetParam()));
   empty.Initialize("app");
   auto q = std::make_shared<AdEventQueue>();
   empty.RewardBasedVideo().SetHandler(
@@ -95,8 +103,8 @@ TEST_F(AdsSdkThreads, FailuresAndNoFillAnswerWithTheirMessages) {
   EXPECT_EQ(failed[0].event.message, "Network Error");
 }
 
-// The ad service reloads from its failure handler; on the SDK's thread that must not deadlock.
-TEST_F(AdsSdkThreads, AHandlerMayLoadAgainFromTheWorker) {
+// The ad service reloads from its failure handler; on either thread that must not deadlock.
+TEST_P(AdsSdkThreads, AHandlerMayLoadAgain) {
   std::atomic<int> failures = 0;
   RewardBasedVideoAd& video = sdk.RewardBasedVideo();
   video.SetHandler([&](const AdEvent& e) {
@@ -115,7 +123,7 @@ TEST_F(AdsSdkThreads, AHandlerMayLoadAgainFromTheWorker) {
 }
 
 // Many interstitials loading while the game thread asks about them and destroys some.
-TEST_F(AdsSdkThreads, InterstitialsLoadedAndDestroyedWhileTheWorkerRuns) {
+TEST_P(AdsSdkThreads, InterstitialsLoadedAndDestroyedWhileTheWorkerRuns) {
   std::vector<std::shared_ptr<InterstitialAd>> ads;
   for (int i = 0; i < 200; ++i) {
     ads.push_back(sdk.NewInterstitial("unit"));

@@ -1,0 +1,46 @@
+#pragma once
+// What the desktop build and the web page do differently, chosen when building. The page has
+// one thread (no shared memory, so that any static file host can serve it), a frame loop that
+// belongs to the browser, and files that last only once copied into the browser's storage.
+// Code asks here instead of testing the compiler: these are the only places that differ.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kx::platform {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kWeb = true;
+#else
+inline constexpr bool kWeb = false;
+#endif
+
+/// Work may go to threads of its own (picture decoding, the ads stand-in's worker, opening
+/// the sound device, the boot beside the opening window); in the page it runs in line.
+inline constexpr bool kThreads = !kWeb;
+
+/// Runs `beside` on a thread of its own while `here` runs on this one, and returns when both
+/// have finished; in the page, `beside` first, then `here`.
+void RunBeside(const std::function<void()>& beside, const std::function<void()>& here);
+
+/// Calls `frame` once a display frame until it returns false. On the desktop the loop runs
+/// here; in the page the browser's animation frame calls it and this never returns, so what
+/// `frame` uses must live on the heap, not on the caller's stack.
+void RunFrames(std::function<bool()> frame);
+
+/// The page's content comes in two parts: what the first frame shows, then the rest (the
+/// other pictures, the sounds). True until the rest has arrived; always false on the desktop.
+bool ContentArriving();
+/// Calls `then` once all the content is there: at once on the desktop, later in the page.
+void WhenContentArrived(std::function<void()> then);
+
+/// A committed write changed the player's files: the page copies them into the browser's
+/// storage soon (and again when it is hidden). Nothing on the desktop, whose disk keeps them.
+void KeepFiles();
+
+/// The page's script may call the game from now on: `korvalix.command(line)` answers with
+/// `answer(line)`, and `korvalix.ready` resolves. Nothing on the desktop.
+void AnswerPage(std::function<std::string(std::string_view)> answer);
+
+}  // namespace kx::platform
