@@ -9,8 +9,10 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
+#include "game/rewards/skin_panel.h"
 #include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/ui_manager.h"
 
@@ -18,13 +20,15 @@ namespace {
 
 constexpr std::time_t kTrialSeconds = 24 * 60 * 60;
 constexpr float kIconScale = 2;
+/// How long "Not enough coins" shows before the coin store opens over the shop.
+constexpr float kStoreDelay = 1.0f;
 
 const SkinKind kBallKind{
     "RefreshBallSkinUseFlag",
     &UserDataManager::currentBallSkin,
     &UserDataManager::SetCurrentBallSkin,
     &UserDataManager::IsGetBallSkin,
-    &UserDataManager::SetGetBallSkinData,
+    ETrySkinType::ball,
     &UserDataManager::CanTryBallSkin,
     &UserDataManager::GetTryBallSkinTime,
     [](const StageManager& s) -> const std::vector<int>& {
@@ -36,7 +40,7 @@ const SkinKind kTrailingKind{
     &UserDataManager::currentTrailing,
     &UserDataManager::SetCurrentTrailing,
     &UserDataManager::IsGetTrailing,
-    &UserDataManager::SetGetTrailingData,
+    ETrySkinType::trailing,
     &UserDataManager::CanTryTrailingSkin,
     &UserDataManager::GetTryTrailingSkinTime,
     [](const StageManager& s) -> const std::vector<int>& {
@@ -48,7 +52,7 @@ const SkinKind kButtonKind{
     &UserDataManager::currentButtonSkin,
     &UserDataManager::SetCurrentButtonSkin,
     &UserDataManager::IsGetButtonSkin,
-    &UserDataManager::SetGetButtonData,
+    ETrySkinType::button,
     &UserDataManager::CanTryButtonSkin,
     &UserDataManager::GetTryButtonSkinTime,
     [](const StageManager& s) -> const std::vector<int>& {
@@ -77,17 +81,40 @@ void Show(const kx::Handle<kx::Label>& label, bool shown) {
   if (kx::Label* l = label.get()) l->gameObject().SetActive(shown);
 }
 
-void OpenStore() { UIManager::Instance()->OpenUI<StorePanel>(); }
+// The shop says why before the coin store covers it.
+void OpenStore() {
+  UIManager* ui = UIManager::Instance();
+  SkinPanel* shop = ui->FindUI<SkinPanel>();
+  Localization* texts = Localization::Instance();
+  if (shop && texts) {
+    ShowNotice(*shop, shop->notice.get(), texts->Get("skin_not_enough_coins"), kStoreDelay);
+  }
+  ui->DelayOpenUI<StorePanel>(kStoreDelay);
+}
 
 void SendUseFlag(const char* message, int id) {
-  MsgManager* bus = MsgManager::Instance();
-  if (!bus) return;
   Message msg(message);
   msg.AddArg("id", id);
-  bus->SendMessage(msg);
+  MsgManager::Send(msg);
 }
 
 }  // namespace
+
+void EndExpiredTrials() {
+  UserDataManager* data = UserDataManager::Instance();
+  if (!data) return;
+  const SkinKind* kinds[] = {&kBallKind, &kTrailingKind, &kButtonKind};
+  int before[3];
+  for (int k = 0; k < 3; ++k) before[k] = data->*kinds[k]->current;
+  data->RefreseGetTrySkin();
+  bool reset = false;
+  for (int k = 0; k < 3; ++k) {
+    if (before[k] == data->*kinds[k]->current) continue;
+    SendUseFlag(kinds[k]->message, data->*kinds[k]->current);
+    reset = true;
+  }
+  if (reset) data->SaveUserData();
+}
 
 // --- Every entry ---------------------------------------------------------------------------
 
@@ -152,6 +179,16 @@ void SkinTrialItem::OnClick() {
   PlayButtonClick();
   UserDataManager* data = UserDataManager::Instance();
   if (!data) return;
+  if (canTry) {
+    // A trial that ran out since the last check is not put on again; the click shows the
+    // price instead of buying at once.
+    EndExpiredTrials();
+    if (!(data->*kind_.CanTry)(_id)) {
+      canTry = false;
+      SetCoins();
+      return;
+    }
+  }
   if (!isGet && !canTry) {
     Buy(*data);
   } else if (isUsed) {
@@ -177,14 +214,14 @@ void SkinTrialItem::Deselect(UserDataManager& data) {
 }
 
 void SkinTrialItem::Buy(UserDataManager& data) {
-  if (!data.CostCoins(_price)) {
+  if (data.userCoins < _price) {
     OpenStore();
     return;
   }
+  // Coins, ownership and the skin in use in one write; refused (logged), nothing changed.
+  if (!data.BuySkin(kind_.type, _id, _price)) return;
   isGet = true;
   SetCoins();
-  (data.*kind_.SetGet)(_id);
-  (data.*kind_.SetCurrent)(_id);
   SendUseFlag(_id);
   data.SaveUserData();
 }
@@ -208,15 +245,9 @@ void SkinTrialItem::OnTick() {
   }
   if (remaining > 0) return;
   canTry = false;
-  UserDataManager* data = UserDataManager::Instance();
   // Only the skin in use falls back to the default; another one the player chose stays.
-  if (data && data->*kind_.current == _id) {
-    SendUseFlag(0);
-    (data->*kind_.SetCurrent)(0);
-    data->SaveUserData();
-  } else {
-    SetCoins();
-  }
+  EndExpiredTrials();
+  SetCoins();
 }
 
 std::string SkinTrialItem::TimeText() const { return kx::WallClock::Format(time); }
@@ -276,14 +307,14 @@ void Skin_ThemeItem::OnClick() {
     ::SendUseFlag(UseFlagMessage(), _id);
     data->SetCurrentTheme(_id);
   } else {
-    if (!data->CostCoins(_price)) {
+    if (data->userCoins < _price) {
       OpenStore();
       return;
     }
+    // Coins, ownership and the theme in use in one write; refused (logged), nothing changed.
+    if (!data->BuyTheme(_id, _price)) return;
     isGet = true;
     SetCoins();
-    data->SetGetThemeData(_id);
-    data->SetCurrentTheme(_id);
     ::SendUseFlag(UseFlagMessage(), _id);
   }
   data->SaveUserData();

@@ -31,6 +31,8 @@ class SkinPanel : public UIType {
   void OnMessage(Message& msg);
 
   kx::Handle<kx::Label> LabelCoins;
+  /// "Not enough coins", shown a moment before the coin store opens over the shop.
+  kx::Handle<kx::GameObject> notice;
   ESkinCategory currentCategory = ESkinCategory::Ball;
   std::vector<kx::Handle<kx::Toggle>> toggles;
   // The entry templates (resource paths), in the order ball, trailing, button, theme.
@@ -44,4 +46,5 @@ class SkinPanel : public UIType {
 
  private:
   CoinCounter counter_;
+  float trialCheck_ = 0;  // seconds since the last check for trials that ran out
 };

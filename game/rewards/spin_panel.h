@@ -48,6 +48,8 @@ class SpinPanel : public CoinFlightPanel {
   kx::Handle<kx::GameObject> flyStartPos;
   kx::Handle<kx::Button> SpinButton;
   kx::Handle<kx::Button> SpinAgainButton;
+  /// "+N" under the wheel for a moment once a prize is paid.
+  kx::Handle<kx::GameObject> prizeText;
   kx::Handle<kx::AnimationPlayer> anim;
   int rewardId = 0;
   float round = 3;
@@ -64,4 +66,7 @@ class SpinPanel : public CoinFlightPanel {
   void Turn();
   /// The panel's animation for the parameter "dir": clip "dir_true" or "dir_false".
   void SetDir(bool dir);
+
+  bool turning_ = false;   // from a spin's start to its payout
+  bool videoOut_ = false;  // a video shown from here has not closed yet
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "game/core/audio_manager.h"
@@ -11,17 +12,14 @@
 #include "game/sdk/analytics.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/main_ball_controller.h"
+#include "game/stage/main_wall_controller.h"
+#include "game/stage/still_picture.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
 
 AnalyticsSdk* Analytics(kx::Scene& scene) { return scene.Get<AnalyticsSdk>(); }
-
-void Send(const char* name) {
-  Message message(name);
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
-}
 
 }  // namespace
 
@@ -36,6 +34,23 @@ std::string StageManager::StagePath(int stageNum, int levelsPerUnit) {
 int StageManager::ChapterOf(int stageNum, int levelsPerUnit) {
   if (levelsPerUnit <= 0) return 0;
   return static_cast<int>(std::ceil(static_cast<double>(stageNum) / levelsPerUnit));
+}
+
+int StageManager::ChapterUnlockStars(int chapter) const {
+  const std::vector<int>& thresholds = mainConfig.unlockStars;
+  if (chapter < 1 || chapter > static_cast<int>(thresholds.size())) return -1;
+  return thresholds[static_cast<std::size_t>(chapter - 1)];
+}
+
+bool StageManager::IsChapterUnlocked(int chapter) const {
+  const int threshold = ChapterUnlockStars(chapter);
+  if (threshold < 0) {
+    kx::log::Error("MainConfig.unlockStars has no threshold for chapter " +
+                   std::to_string(chapter) + "; the chapter stays locked");
+    return false;
+  }
+  UserDataManager* data = UserDataManager::Instance();
+  return data && data->GetMainLevelTotalStars() >= threshold;
 }
 
 int StageManager::LevelsPerUnit() const {
@@ -90,6 +105,7 @@ void StageManager::CloneAndRecolourCurrentStage() {
 
 void StageManager::GameStart(int stageNum) {
   retryPending_ = false;
+  DropRetryStill();
   if (AnalyticsSdk* analytics = Analytics(scene()))
     analytics->LevelStarted(std::to_string(stageNum));
   currentStageStar = 0;
@@ -105,6 +121,7 @@ void StageManager::GameStart(int stageNum) {
 
 void StageManager::GameStartNextStage() {
   retryPending_ = false;
+  DropRetryStill();
   currentStageStar = 0;
   currentStageNum += 1;
   currentChapter = ChapterOf(currentStageNum, LevelsPerUnit());
@@ -122,6 +139,7 @@ void StageManager::GameStartNextStage() {
 void StageManager::GameRetry() {
   currentStageStar = 0;
   ChangeStageStatus(StageStatus::Playing);
+  KeepStillOfCurrentStage();
   scene().Destroy(currentStage.get());
   currentStage.reset();
   if (AnalyticsSdk* analytics = Analytics(scene())) {
@@ -129,7 +147,7 @@ void StageManager::GameRetry() {
   }
   Message stars("RefreshHudStars");
   stars.AddArg("star", currentStageStar);
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(stars);
+  MsgManager::Send(stars);
   StopAllCoroutines();
   retryPending_ = true;
   if (CameraController* camera = CameraController::Instance()) {
@@ -139,8 +157,34 @@ void StageManager::GameRetry() {
   }
 }
 
+void StageManager::KeepStillOfCurrentStage() {
+  DropRetryStill();
+  kx::GameObject* live = currentStage.get();
+  if (!live) return;
+  // Copied under an inactive holder and its ball and wall switched off there: active, they
+  // would meet the live stage's as duplicates and destroy their objects.
+  kx::GameObject& holder = scene().CreateObject("RetryStill", live->transform().parent());
+  holder.SetActive(false);
+  kx::GameObject* still = kx::Instantiate(scene(), *live, &holder.transform());
+  for (auto* ball : still->GetComponentsInChildren<MainBallController>(true)) {
+    ball->SetEnabled(false);
+  }
+  for (auto* wall : still->GetComponentsInChildren<MainWallController>(true)) {
+    wall->SetEnabled(false);
+  }
+  holder.SetActive(true);
+  MakeStill(*still);
+  retryStill_ = &holder;
+}
+
+void StageManager::DropRetryStill() {
+  if (kx::GameObject* still = retryStill_.get()) scene().Destroy(*still);
+  retryStill_.reset();
+}
+
 void StageManager::Instant() {
   retryPending_ = false;
+  DropRetryStill();
   CloneAndRecolourCurrentStage();
   // Paused while the screen was dark: the new stage starts frozen (its elements freeze
   // themselves when made in a pause; the ball is told).
@@ -163,7 +207,7 @@ void StageManager::GameResume() {
 }
 
 void StageManager::GameDefeat() {
-  Send("LevelDefeat");
+  MsgManager::Send("LevelDefeat");
   if (AnalyticsSdk* analytics = Analytics(scene())) {
     analytics->LevelFailed(std::to_string(currentStageNum));
   }
@@ -171,7 +215,7 @@ void StageManager::GameDefeat() {
 }
 
 void StageManager::GameVictory() {
-  Send("LevelVictory");
+  MsgManager::Send("LevelVictory");
   ChangeStageStatus(StageStatus::Victory);
   AnalyticsSdk* analytics = Analytics(scene());
   if (analytics) {
@@ -188,6 +232,7 @@ void StageManager::GameVictory() {
 
 void StageManager::GameExit() {
   retryPending_ = false;
+  DropRetryStill();
   if (UIManager* ui = UIManager::Instance()) ui->CloseUI<GameHudPanel>();
   scene().Destroy(currentStage.get());
   currentStage.reset();
@@ -213,7 +258,7 @@ void StageManager::AddStar() {
 
 kx::Coroutine StageManager::DelayRefreshHud() {
   co_await kx::WaitForSeconds(1.4f);
-  Send("RefreshHudStars_Animation");
+  MsgManager::Send("RefreshHudStars_Animation");
 }
 
 // --- Skin trial candidates ---------------------------------------------------------------
@@ -295,6 +340,7 @@ void StageManager::VisitFields(kx::FieldVisitor& v) {
   v.Op("ChangeStageStatus", this, &StageManager::ChangeStageStatus);
   v.Op("AddStar", this, &StageManager::AddStar);
   v.Op("SetStage", this, &StageManager::SetStage);
+  v.Op("IsChapterUnlocked", this, &StageManager::IsChapterUnlocked);
   v.Op("RefreshTrySkinStatus", this, &StageManager::RefreshTrySkinStatus);
   v.Op("CanTrySkin", this, &StageManager::CanTrySkin);
 }

@@ -56,6 +56,12 @@ class StageManager : public MonoSingleton<StageManager> {
   static std::string StagePath(int stageNum, int levelsPerUnit);
   /// The chapter of stage n: the ceiling of n / levelsPerUnit.
   static int ChapterOf(int stageNum, int levelsPerUnit);
+  /// The total stars that open `chapter` (from 1): `MainConfig.unlockStars` entry chapter − 1,
+  /// or −1 when the table has none for it.
+  int ChapterUnlockStars(int chapter) const;
+  /// Whether the player's total stars (stages 1 to the highest won) open `chapter`, from 1. A
+  /// chapter the table has no threshold for stays locked, with an error in the log.
+  bool IsChapterUnlocked(int chapter) const;
 
   MainConfig mainConfig;
   TrailingConfig trailingConfig;
@@ -80,8 +86,13 @@ class StageManager : public MonoSingleton<StageManager> {
   int LevelsPerUnit() const;
   /// A new instance of the current stage, recoloured for the stored theme.
   void CloneAndRecolourCurrentStage();
+  /// A still of the live stage in its place, kept while a retry darkens the screen.
+  void KeepStillOfCurrentStage();
+  void DropRetryStill();
 
   /// A retry's darkening will make the stage again at its darkest point; leaving the stage or
   /// starting another one cancels that.
   bool retryPending_ = false;
+  /// The stage's last picture, on screen from a retry until its darkest point.
+  kx::Handle<kx::GameObject> retryStill_;
 };

@@ -61,6 +61,11 @@ void DefaultToggle::OnDeactivate() {
 void DefaultToggle::OnPress(bool isOn) {
   if (!gameObject().activeInHierarchy() || !Active || !(isAll || isOn)) return;
   PlayPressFeedback(gameObject());
+  StartCoroutine(ClickAfterTheChange());
+}
+
+kx::Coroutine DefaultToggle::ClickAfterTheChange() {
+  co_await kx::NextFrame{};
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::ButtonClick, 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/animation_player.h"
 #include "engine/scene/component.h"
+#include "engine/time/coroutine.h"
 
 class DefaultButton : public kx::Component {
  public:
@@ -25,6 +26,11 @@ class DefaultToggle : public kx::Component {
   void OnDeactivate() override;
   void OnPress(bool isOn);
   void VisitFields(kx::FieldVisitor& v) override;
+
+ private:
+  /// The click, on the next frame tick: the toggle's own handlers run after its subscribers,
+  /// and the sound switch's handler decides whether clicks are heard at all.
+  kx::Coroutine ClickAfterTheChange();
 };
 
 /// Stops the press clip and sets the scale back: what both components do on activation and

@@ -114,15 +114,9 @@ void MainPanel::BeginGame() {
   ui->Close<MainPanel>();
   const int maxLevel = stages->mainConfig.maxLevel;
   int s = std::min(maxLevel, data->mainMaxLevel + 1);
-  const int perUnit = std::max(1, ui->levelsPerUnit);
-  if ((s - 1) % perUnit == 0) {
-    // A new chapter opens only with enough stars; otherwise the last won stage comes again.
-    const std::vector<int>& unlock = stages->mainConfig.unlockStars;
-    const int chapter = stages->currentChapter;
-    const int needed = chapter >= 0 && chapter < static_cast<int>(unlock.size())
-                           ? unlock[static_cast<std::size_t>(chapter)]
-                           : 0;
-    if (data->GetMainLevelTotalStars(1, data->mainMaxLevel) < needed) s = data->mainMaxLevel;
+  // A new chapter opens only with enough stars; otherwise the last won stage comes again.
+  if (!stages->IsChapterUnlocked(StageManager::ChapterOf(s, ui->levelsPerUnit))) {
+    s = data->mainMaxLevel;
   }
   stages->GameStart(std::max(1, s));
 }

@@ -4,6 +4,7 @@
 #include "game/core/user_data_manager.h"
 #include "game/ui/default_button.h"
 #include "game/ui/main_panel.h"
+#include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/text_localization.h"
 
@@ -27,14 +28,18 @@ void SettingPanel::OnFirstTick() {
   if (kx::Label* label = SFXStatus.get()) {
     label->text = std::string("SFX:") + (GetSFXStatus() ? "ON" : "OFF");
   }
+  ShowLanguageInUse();
+  SetSwitch(MusicToggle.get(), GetMusicStatus());
+  SetSwitch(SfxToggle.get(), GetSFXStatus());
+}
+
+void SettingPanel::ShowLanguageInUse() {
   const Localization* localization = Localization::Instance();
   if (kx::Dropdown* dropdown = dropDown_language.get()) {
     // Showing the language in use is no choice of the player's: nothing is stored.
     const bool chinese = localization && localization->localLanguage == Language::zh_hant;
     dropdown->SetValue(chinese ? 1 : 0, false);
   }
-  SetSwitch(MusicToggle.get(), GetMusicStatus());
-  SetSwitch(SfxToggle.get(), GetSFXStatus());
 }
 
 void SettingPanel::OnTick() {
@@ -83,9 +88,13 @@ void SettingPanel::OnClickSFX() {
 }
 
 void SettingPanel::OnClickLanguage() {
-  if (ButtonLocked()) return;
-  const kx::Dropdown* dropdown = dropDown_language.get();
+  kx::Dropdown* dropdown = dropDown_language.get();
   Localization* localization = Localization::Instance();
+  if (ButtonLocked()) {
+    // The refused choice must not stay on show: the drop-down goes back to the language in use.
+    ShowLanguageInUse();
+    return;
+  }
   UserDataManager* data = UserDataManager::Instance();
   if (dropdown && localization && data) {
     if (dropdown->value == 1) {
@@ -112,12 +121,17 @@ void SettingPanel::OnClickReturn() {
 
 void SettingPanel::OnClickRateUs() {
   PlayButtonClick();
-  ButtonLocked();
+  if (!ButtonLocked()) ShowThanks();
 }
 
 void SettingPanel::OnClickLinkUs() {
   PlayButtonClick();
-  ButtonLocked();
+  if (!ButtonLocked()) ShowThanks();
+}
+
+void SettingPanel::ShowThanks() {
+  Localization* localization = Localization::Instance();
+  if (localization) ShowNotice(*this, thanksNotice.get(), localization->Get("settings_thanks"));
 }
 
 void SettingPanel::VisitFields(kx::FieldVisitor& v) {
@@ -128,6 +142,7 @@ void SettingPanel::VisitFields(kx::FieldVisitor& v) {
   v("MusicToggle", MusicToggle);
   v("SfxToggle", SfxToggle);
   v("dropDown_language", dropDown_language);
+  v("thanksNotice", thanksNotice);
   v.Op("OnClickMusic", this, &SettingPanel::OnClickMusic);
   v.Op("OnClickSFX", this, &SettingPanel::OnClickSFX);
   v.Op("OnClickLanguage", this, &SettingPanel::OnClickLanguage);

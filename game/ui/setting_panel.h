@@ -18,6 +18,9 @@ class SettingPanel : public UIType {
   kx::Handle<kx::Toggle> SfxToggle;
   /// Option 0 English, option 1 Traditional Chinese.
   kx::Handle<kx::Dropdown> dropDown_language;
+  /// The thank-you line of Rate us and Contact us: this game has no store page or contact
+  /// address on its platforms, so the press gets a word instead of nothing.
+  kx::Handle<kx::GameObject> thanksNotice;
 
   void OnFirstTick() override;
   void OnTick() override;
@@ -39,4 +42,7 @@ class SettingPanel : public UIType {
   /// Writes the on or off word on `label` and makes it the key of its TextLocalization, so
   /// that a later language change shows the right word.
   static void SetOnOffWord(kx::Label* label, const std::string& key);
+  /// Selects the drop-down option of the language in use, without it counting as a choice.
+  void ShowLanguageInUse();
+  void ShowThanks();
 };

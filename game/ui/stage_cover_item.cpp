@@ -12,10 +12,11 @@ void StageCoverItem::InitItem(int stageNum, int stageEnd) {
   const int perUnit = ui ? ui->levelsPerUnit : 10;
   selectStageNum = stageNum;
   selectChapter = StageManager::ChapterOf(stageNum, perUnit);
-  if (!CheckUnlock()) return;
+  // A locked cover still says which stages it holds.
   if (kx::Label* label = levels.get()) {
     label->text = std::to_string(stageNum) + "-" + std::to_string(stageEnd);
   }
+  if (!CheckUnlock()) return;
   if (kx::Label* label = stars.get()) {
     label->text = std::to_string(GetStars(stageNum, stageEnd)) + "/" + std::to_string(perUnit * 3);
   }
@@ -25,17 +26,10 @@ void StageCoverItem::InitItem(int stageNum, int stageEnd) {
 
 bool StageCoverItem::CheckUnlock() {
   const StageManager* stages = StageManager::Instance();
-  UserDataManager* data = UserDataManager::Instance();
-  const std::vector<int>* thresholds = stages ? &stages->mainConfig.unlockStars : nullptr;
-  const int index = selectChapter - 1;
-  if (!thresholds || !data || index < 0 || index >= static_cast<int>(thresholds->size())) {
-    kx::log::Error("StageCoverItem: MainConfig.unlockStars has no threshold for chapter " +
-                   std::to_string(selectChapter) + "; the chapter stays locked");
-    isUnlock = false;
-  } else {
-    const int threshold = (*thresholds)[static_cast<std::size_t>(index)];
-    isUnlock = data->GetMainLevelTotalStars() >= threshold;
-    if (kx::Label* label = UnlockStars.get()) label->text = std::to_string(threshold);
+  isUnlock = stages && stages->IsChapterUnlocked(selectChapter);
+  const int threshold = stages ? stages->ChapterUnlockStars(selectChapter) : -1;
+  if (kx::Label* label = UnlockStars.get(); label && threshold >= 0) {
+    label->text = std::to_string(threshold);
   }
   if (kx::GameObject* cover = unlockCover.get()) cover->SetActive(!isUnlock);
   return isUnlock;

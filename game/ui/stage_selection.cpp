@@ -1,30 +1,15 @@
 #include "game/ui/stage_selection.h"
 
 #include "engine/base/log.h"
-#include "engine/physics/collider2d.h"
-#include "engine/physics/rigidbody2d.h"
-#include "engine/render/animation_player.h"
-#include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "engine/scene/scene.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
-#include "game/stage/elements/element_swing.h"
-#include "game/stage/main_ball_controller.h"
-#include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
+#include "game/stage/still_picture.h"
 #include "game/ui/ui_manager.h"
-
-namespace {
-
-template <class T>
-void DestroyAll(kx::GameObject& root) {
-  for (T* c : root.GetComponentsInChildren<T>()) root.scene().Destroy(*c);
-}
-
-}  // namespace
 
 kx::GameObject* AddListItem(const std::string& prefab, kx::ScrollRect* list) {
   kx::RectTransform* content = list ? list->content.get() : nullptr;
@@ -76,19 +61,7 @@ kx::GameObject* BuildStillPicture(int stageNum, kx::GameObject& levelRoot) {
   if (SkinManager* skins = SkinManager::Instance()) {
     skins->ChangeElementSkin(picture, data ? data->themeId : 0);
   }
-  // The physics world makes a body or a shape only at its next sync, before a physics step,
-  // and drops those of destroyed components there first: removed right here, in the call that
-  // made them, the picture's bodies and colliders never reach Box2D, so nothing of it can
-  // touch the live stage or be touched by it, although it lies in the same world space.
-  DestroyAll<kx::Rigidbody2D>(*picture);
-  DestroyAll<kx::Collider2D>(*picture);
-  DestroyAll<kx::ParticleEffect>(*picture);
-  DestroyAll<kx::AnimationPlayer>(*picture);
-  DestroyAll<Element_Swing>(*picture);
-  // Switched off before their first tick: the wall never announces a stage start, and neither
-  // stays the registered instance that the live stage's own would have to replace.
-  if (auto* ball = picture->GetComponentInChildren<MainBallController>()) ball->SetEnabled(false);
-  if (auto* wall = picture->GetComponentInChildren<MainWallController>()) wall->SetEnabled(false);
+  MakeStill(*picture);
   return picture;
 }
 

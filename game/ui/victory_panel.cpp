@@ -1,6 +1,7 @@
 #include "game/ui/victory_panel.h"
 
 #include "engine/base/log.h"
+#include "game/core/localization.h"
 #include "game/core/msg_manager.h"
 #include "game/rewards/skin_panel.h"
 #include "game/rewards/spin_panel.h"
@@ -35,15 +36,15 @@ int PriceOf(const std::vector<int>& prices, int id) {
 void VictoryPanel::OnFirstTick() {
   UserDataManager* data = UserDataManager::Instance();
   if (data && !data->isNotFirstVictory) {
-    if (UIManager* ui = UIManager::Instance()) ui->LockUI(1.5f);
+    // The goal's own lock may still run: ours counts from this opening all the same.
+    if (UIManager* ui = UIManager::Instance()) ui->HoldLockUI(1.5f);
     StartCoroutine(FirstVictory());
   }
   RefreshPanel();
   DrawOffer();
   SetBusHandlers(true);
   if (data) data->rewardVedioScene = 2;
-  result_panels::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow"
-                                                  : "RewardVedioNotOK");
+  MsgManager::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow" : "RewardVedioNotOK");
 }
 
 void VictoryPanel::DrawOffer() {
@@ -92,18 +93,16 @@ void VictoryPanel::RefreshPanel() {
   const int maxLevel = stages->mainConfig.maxLevel;
   SetActive(nextButton.get(), stage < maxLevel);
   const int total = data->GetMainLevelTotalStars(1, data->mainMaxLevel);
-  if (ui->levelsPerUnit > 0 && stage % ui->levelsPerUnit == 0) {
-    // The last stage of a chapter: on only when the next chapter is open, or the game ends.
-    const std::vector<int>& unlock = stages->mainConfig.unlockStars;
-    const int chapter = stages->currentChapter;
-    const int needed = chapter >= 0 && chapter < static_cast<int>(unlock.size())
-                           ? unlock[static_cast<std::size_t>(chapter)]
-                           : 0;
-    if (stage >= maxLevel || total < needed) {
-      SetActive(nextButton.get(), false);
-      SetActive(levelListButton.get(), true);
-    }
+  const int perUnit = ui->levelsPerUnit;
+  const bool chapterEnd = perUnit > 0 && stage % perUnit == 0;
+  const int nextChapter = StageManager::ChapterOf(stage + 1, perUnit);
+  const bool nextLocked = chapterEnd && stage < maxLevel && !stages->IsChapterUnlocked(nextChapter);
+  if (chapterEnd && (stage >= maxLevel || nextLocked)) {
+    // The last stage of a chapter leads on only into an open chapter.
+    SetActive(nextButton.get(), false);
+    SetActive(levelListButton.get(), true);
   }
+  ShowChapterLocked(nextLocked ? stages->ChapterUnlockStars(nextChapter) : -1);
   if (stages->currentStageFirstClear) {
     stages->currentStageFirstClear = false;
     SetActive(FirstClearAddCoinGameObject.get(), true);
@@ -113,6 +112,20 @@ void VictoryPanel::RefreshPanel() {
   }
   StartCoroutine(DelayPlay(0.85f));
   if (StarText) StarText->text = std::to_string(total) + "/" + std::to_string(maxLevel * 3);
+}
+
+void VictoryPanel::ShowChapterLocked(int stars) {
+  kx::Label* label = chapterLockedText.get();
+  if (!label) return;
+  label->gameObject().SetActive(stars >= 0);
+  Localization* localization = Localization::Instance();
+  if (stars < 0 || !localization) return;
+  std::string text = localization->Get("victory_chapter_locked");
+  const std::string slot = "{stars}";
+  if (const std::size_t at = text.find(slot); at != std::string::npos) {
+    text.replace(at, slot.size(), std::to_string(stars));
+  }
+  label->text = text;
 }
 
 kx::Coroutine VictoryPanel::FirstVictory() {
@@ -151,28 +164,31 @@ void VictoryPanel::OnClickSpin() {
   PlayButtonClick();
   StopFireworks();
   isClickSpin = true;
-  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
+  ShowOfferVideo();
 }
 
 void VictoryPanel::OnClickTrySkin() {
   if (ButtonLocked()) return;
   PlayButtonClick();
   isClickSpin = false;
-  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
+  ShowOfferVideo();
 }
 
-bool VictoryPanel::OwnsVideoMessages() const {
-  const UIManager* ui = UIManager::Instance();
-  const kx::GameObject* top = ui ? ui->FindCurrentUI() : nullptr;
-  return top && top->GetComponent<VictoryPanel>() && !result_panels::SpinPanelActive(scene());
+void VictoryPanel::ShowOfferVideo() {
+  if (!result_panels::VideoReady() || isVedioAdRewared) return;
+  result_panels::ShowVideo();
+  videoOut_ = true;
+  spinOffered_ = SpinButton && SpinButton->isActiveAndEnabled();
 }
 
 void VictoryPanel::OnVedioAdReward(Message&) {
-  if (OwnsVideoMessages()) isVedioAdRewared = true;
+  if (videoOut_) isVedioAdRewared = true;
 }
 
 void VictoryPanel::OnVedioAdRewardClose(Message&) {
-  if (!OwnsVideoMessages() || !isVedioAdRewared) return;
+  if (!videoOut_) return;
+  videoOut_ = false;
+  if (!isVedioAdRewared) return;
   Grant();
   isVedioAdRewared = false;
   isClickSpin = false;
@@ -194,21 +210,14 @@ void VictoryPanel::Grant() {
     return;
   }
   if (!TrySkinButton || !TrySkinButton->isActiveAndEnabled()) return;
+  // The trial's start and the skin in use in one write; refused (logged), the offer stays.
   UserDataManager* data = UserDataManager::Instance();
-  if (!data) return;
-  data->SetGetTrySkin(type, tryId);
-  switch (type) {
-    case ETrySkinType::ball:
-      data->SetCurrentBallSkin(tryId);
-      break;
-    case ETrySkinType::trailing:
-      data->SetCurrentTrailing(tryId);
-      break;
-    case ETrySkinType::button:
-      data->SetCurrentButtonSkin(tryId);
-      break;
-  }
+  if (!data || !data->StartTrySkin(type, tryId)) return;
   TrySkinButton->SetEnabled(false);
+  if (TextLocalization* text = tryText.get()) {
+    text->key = "victory_try_on";
+    text->GetTextLanguage();
+  }
 }
 
 // --- The ways on --------------------------------------------------------------------------
@@ -288,7 +297,18 @@ void VictoryPanel::SetBusHandlers(bool add) {
   }
 }
 
-void VictoryPanel::OnDestroy() { SetBusHandlers(false); }
+void VictoryPanel::OnDestroy() {
+  SetBusHandlers(false);
+  UIManager* ui = UIManager::LiveInstance();
+  if (!ui || !videoOut_) return;
+  if (spinOffered_) {
+    ui->KeepAdReward(false, isVedioAdRewared, [] { UIManager::Instance()->OpenUI<SpinPanel>(); });
+  } else {
+    ui->KeepAdReward(false, isVedioAdRewared, [type = type, id = tryId] {
+      if (UserDataManager* data = UserDataManager::Instance()) data->StartTrySkin(type, id);
+    });
+  }
+}
 
 void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
   v("nextButton", nextButton);
@@ -306,6 +326,8 @@ void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
   v("type", type);
   v("tryId", tryId);
   v("tryCost", tryCost);
+  v("tryText", tryText);
+  v("chapterLockedText", chapterLockedText);
   v("isVedioAdRewared", isVedioAdRewared);
   v("isClickSpin", isClickSpin);
   v.Op("RefreshPanel", this, &VictoryPanel::RefreshPanel);

@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "game/core/message.h"
 #include "game/core/user_data_manager.h"
+#include "game/ui/text_localization.h"
 #include "game/ui/ui_type.h"
 
 class VictoryPanel : public UIType {
@@ -53,14 +54,25 @@ class VictoryPanel : public UIType {
   ETrySkinType type = ETrySkinType::ball;
   int tryId = 0;
   kx::Handle<kx::Label> tryCost;
+  /// The trial button's word, which says the skin is on once the trial is granted.
+  kx::Handle<TextLocalization> tryText;
+  /// Why the chapter screen replaces the next stage: the next chapter is still locked.
+  kx::Handle<kx::Label> chapterLockedText;
   bool isVedioAdRewared = false;
   bool isClickSpin = false;
 
  private:
   void DrawOffer();
-  /// Rewarded-video messages are this panel's only while it is on top and no lucky spin runs.
-  bool OwnsVideoMessages() const;
+  /// Shows `chapterLockedText` with the stars the next chapter needs, or hides it for -1.
+  void ShowChapterLocked(int stars);
+  /// Shows the video of the offer when one is ready and none has paid out unclaimed.
+  void ShowOfferVideo();
   void Grant();
   void StopFireworks();
   void SetBusHandlers(bool add);
+
+  // The rewarded-video messages are this panel's while a video it showed is out (not those of
+  // a lucky spin or a store over it), whatever panel has come on top meanwhile.
+  bool videoOut_ = false;
+  bool spinOffered_ = false;  // that video pays a lucky spin, else the trial
 };

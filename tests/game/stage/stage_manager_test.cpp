@@ -59,6 +59,37 @@ INSTANTIATE_TEST_SUITE_P(
                       // The folder's factor 10 stays when the chapters are shorter.
                       PathCase{11, 5, 3, "Prefab_Level/Level_21_30/Level_11"}));
 
+struct ChapterCase {
+  int chapter;
+  int totalStars;
+  bool unlocked;
+};
+
+class ChapterUnlock : public gametest::GameTest,
+                      public ::testing::WithParamInterface<ChapterCase> {};
+
+// Four chapters, whatever the content holds: the rule reads as many as the table has.
+TEST_P(ChapterUnlock, OpensAChapterFromItsOwnThresholdOn) {
+  const ChapterCase c = GetParam();
+  LaterLaunch();
+  StageManager& stages = game->stages();
+  stages.mainConfig.unlockStars = {0, 5, 12, 30};
+  UserDataManager& data = game->data();
+  for (int level = 1, left = c.totalStars; left > 0; ++level, left -= 3) {
+    data.SetMainLevelData(level, std::min(3, left));
+  }
+  ASSERT_EQ(data.GetMainLevelTotalStars(), c.totalStars);
+  EXPECT_EQ(stages.IsChapterUnlocked(c.chapter), c.unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtAndBelowEachThreshold, ChapterUnlock,
+                         ::testing::Values(ChapterCase{1, 0, true}, ChapterCase{2, 4, false},
+                                           ChapterCase{2, 5, true}, ChapterCase{3, 11, false},
+                                           ChapterCase{3, 12, true}, ChapterCase{4, 29, false},
+                                           ChapterCase{4, 30, true},
+                                           // Past the table, or before the first chapter: locked.
+                                           ChapterCase{5, 30, false}, ChapterCase{0, 30, false}));
+
 class Stage : public GameTest {
  protected:
   /// A later launch (no stage at start) with the stage events recorded.
@@ -291,6 +322,11 @@ TEST_F(Stage, ARetryRemakesTheStageAtTheDarkestPointOfTheDarkening) {
   EXPECT_EQ(stages.currentStageStar, 0);
   EXPECT_FALSE(stages.currentStage);
   EXPECT_EQ(game->scene().Find("Level_01"), nullptr);
+  // Its last picture stays as a still, without a body, until the darkest point.
+  kx::GameObject* still = game->scene().Find("RetryStill");
+  ASSERT_NE(still, nullptr);
+  EXPECT_TRUE(still->GetComponentsInChildren<kx::Rigidbody2D>().empty());
+  EXPECT_NE(still->transform().Find("Level_01/Wall"), nullptr);
   std::vector<Message> sent = game->TakeMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].Name, "RefreshHudStars");
@@ -309,6 +345,7 @@ TEST_F(Stage, ARetryRemakesTheStageAtTheDarkestPointOfTheDarkening) {
     if (!brightAt && madeAt && game->brightness() == 1.0f) brightAt = step;
   }
   EXPECT_EQ(madeAt, 16u);
+  EXPECT_EQ(game->scene().Find("RetryStill"), nullptr);
   EXPECT_NEAR(darkest, 0.2f, 1e-4);
   EXPECT_EQ(brightAt, 32u);
   EXPECT_FALSE(game->camera().IsOn);

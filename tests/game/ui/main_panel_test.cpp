@@ -21,7 +21,7 @@ namespace {
 struct StartCase {
   int won;  // stages won, one star each (or three with `allStars`)
   bool allStars;
-  int chapterPlayed;  // currentChapter of this run (0: none yet)
+  int chapterPlayed;  // currentChapter of this run (0: none yet); the rule must not read it
   int expected;
 };
 
@@ -44,8 +44,8 @@ TEST_P(MainMenuStart, PlaysTheNextStageUnlessItsChapterIsLocked) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainMenuStart,
                          ::testing::Values(StartCase{0, false, 0, 1}, StartCase{4, false, 0, 5},
-                                           StartCase{10, false, 1, 10},
-                                           StartCase{10, true, 1, 11}));
+                                           StartCase{10, false, 0, 10}, StartCase{10, false, 1, 10},
+                                           StartCase{10, true, 0, 11}, StartCase{10, true, 1, 11}));
 
 }  // namespace
 }  // namespace gametest

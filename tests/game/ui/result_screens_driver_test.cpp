@@ -146,7 +146,7 @@ TEST_F(ResultScreensDriver, AWatchedVideoEarnsTheThirdStarThenSkipLeadsToTheVict
   for (const char* star : {"Star1", "Star2", "Star3"}) {
     EXPECT_TRUE(Shown(std::string("VictoryPanel_0/Card/Stars/") + star + "/On")) << star;
   }
-  EXPECT_TRUE(Shown("VictoryPanel_0/Card/FirstClear"));
+  EXPECT_TRUE(Shown("VictoryPanel_0/Card/Info/FirstClear"));
   EXPECT_EQ(Get("UserDataManager.userCoins"), 50);
   EXPECT_EQ(Stored("user_coin"), 50);
   Tick(60);  // the star panel is gone 1 s after Skip

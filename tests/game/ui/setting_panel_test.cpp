@@ -86,6 +86,18 @@ TEST_F(SettingPanelTest, MusicPausesAndResumesWhereItStopped) {
   EXPECT_EQ(panel->MusicStatusonoff->text, "ON");
 }
 
+// Neither has a store page or an address to open here: each says thank you.
+TEST_F(SettingPanelTest, RateUsAndContactUsSayThankYou) {
+  Open();
+  for (const char* button : {"Rate", "Link"}) {
+    ASSERT_FALSE(panel->thanksNotice->activeSelf());
+    ClickThrough(Path(button));
+    ASSERT_TRUE(panel->thanksNotice->activeSelf()) << button;
+    EXPECT_EQ(panel->thanksNotice->GetComponent<kx::Label>()->text, "Thank you for playing!");
+    game->Seconds(2);
+  }
+}
+
 TEST_F(SettingPanelTest, WithTheSoundOffPressesAreSilent) {
   Open();
   ClickThrough(Path("Sound/Switch"));
@@ -97,6 +109,16 @@ TEST_F(SettingPanelTest, WithTheSoundOffPressesAreSilent) {
   ClickThrough(Path("Sound/Switch"));
   ClickThrough(Path("Link"));
   EXPECT_GT(Effects(), 0);
+}
+
+// The switch's click follows the state it turns to, not the one it leaves.
+TEST_F(SettingPanelTest, TheSoundSwitchIsSilentTurningOffAndClicksTurningOn) {
+  Open();
+  game->audio().ClearEvents();
+  ClickThrough(Path("Sound/Switch"));
+  EXPECT_EQ(Effects(), 0);
+  ClickThrough(Path("Sound/Switch"));
+  EXPECT_EQ(Effects(), 1);
 }
 
 TEST_F(SettingPanelTest, TheLanguageRelabelsThePanelAtOnceAndSurvivesARestart) {
@@ -111,6 +133,7 @@ TEST_F(SettingPanelTest, TheLanguageRelabelsThePanelAtOnceAndSurvivesARestart) {
   game->Seconds(0.1);
   ChooseLanguage(0);
   EXPECT_EQ(Localization::Instance()->localLanguage, Language::zh_hant);
+  EXPECT_EQ(panel->dropDown_language->value, 1);  // it shows the language in use
   EXPECT_EQ(game->store().GetInt(UserDataKey::USER_LANGUAGE_KEY), DeviceLanguage::Chinese);
 
   game->Seconds(0.5);

@@ -87,7 +87,10 @@ TEST_F(StageSelectionTest, NothingWonOpensChapterOneAndItsFirstStageOnly) {
     EXPECT_FALSE(items[i]->isUnlock);
     EXPECT_TRUE(items[i]->unlockCover->activeSelf());
     EXPECT_EQ(items[i]->UnlockStars->text, std::to_string(18 * i));
-    EXPECT_EQ(items[i]->levels->text, "");  // built only as far as the lock
+    // Built only as far as the lock, and the stages it holds.
+    EXPECT_EQ(items[i]->levels->text,
+              std::to_string(10 * i + 1) + "-" + std::to_string(10 * (i + 1)));
+    EXPECT_EQ(items[i]->stars->text, "");
     EXPECT_EQ(items[i]->levelRoot->transform().childCount(), 0u);
   }
   EXPECT_EQ(items[0]->levelRoot->transform().childCount(), 1u);

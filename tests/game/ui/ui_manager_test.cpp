@@ -136,13 +136,17 @@ TEST_F(UIManagerTest, ATogglePressFeedbackIsQuietWhileTheFeedbackIsOff) {
     return n;
   };
   game->audio().ClearEvents();
+  // The click comes on the next frame, once the toggle's own handlers have run.
   feedback.Active = false;
   row.GetComponent<kx::Toggle>()->SetIsOn(true);
+  game->Frames(1);
   EXPECT_EQ(effects(), 0);
   feedback.Active = true;
   row.GetComponent<kx::Toggle>()->SetIsOn(false);  // off, and isAll is false: quiet
+  game->Frames(1);
   EXPECT_EQ(effects(), 0);
   row.GetComponent<kx::Toggle>()->SetIsOn(true);
+  game->Frames(1);
   EXPECT_EQ(effects(), 1);
 }
 
