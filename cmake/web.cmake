@@ -54,7 +54,9 @@ function(kx_web_page target)
     -sLZ4=1  # the first content package comes compressed (its texts and templates shrink)
     -sEXPORTED_FUNCTIONS=_main,_kx_page_command,_kx_page_content_arrived
     -sEXPORTED_RUNTIME_METHODS=ccall
+    "--js-library=${CMAKE_SOURCE_DIR}/web/korvalix-library.js"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kx_page_sound_resumes
     "--pre-js=${CMAKE_SOURCE_DIR}/web/korvalix-page.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/web/korvalix-page.js)
+               ${CMAKE_SOURCE_DIR}/web/korvalix-page.js ${CMAKE_SOURCE_DIR}/web/korvalix-library.js)
 endfunction()

@@ -3,6 +3,7 @@
 #include "engine/audio/effect_player.h"
 #include "engine/audio/music_player.h"
 #include "engine/base/log.h"
+#include "engine/base/platform.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/component_registry.h"
 
@@ -23,6 +24,9 @@ std::shared_ptr<const AudioClip> AudioBackend::Clip(std::string_view path,
       }
     }
   }
+  // In the page the sounds come after the first frame: asked for before, a sound is not
+  // there yet, which is no error, and it is looked for again when asked again.
+  if (file.empty() && platform::ContentArriving()) return nullptr;
   std::shared_ptr<const AudioClip> clip;
   if (file.empty()) {
     log::Error("missing sound: " + resources.FileOf(path, "").string() + " (.ogg or .wav)");

@@ -623,6 +623,7 @@ bool KeyValueStore::SetMany(const std::vector<std::pair<std::string, StoreValue>
   }
   if (!path_.empty() && !uncheckpointed_) uncheckpointed_ = std::chrono::steady_clock::now();
   CheckpointIfDue();
+  if (!path_.empty()) platform::KeepFiles();
   return true;
 }
 
