@@ -559,6 +559,59 @@ bool KeyValueStore::DeleteAll() {
   return Write("delete", "every key", delete_all_);
 }
 
+bool KeyValueStore::SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) {
+  if (set_ == nullptr) return false;
+  if (values.empty()) return true;
+  std::optional<std::string> error = WriteTogether(values);
+  // Still locked by another program after the busy wait, or a passing I/O error: once more.
+  if (error) error = WriteTogether(values);
+  if (error) {
+    std::string keys;
+    for (const auto& [key, value] : values) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    log::Error("player data store: cannot write " + keys + " together: " + *error +
+               "; they keep their old values");
+    return false;
+  }
+  if (!path_.empty() && !uncheckpointed_) uncheckpointed_ = std::chrono::steady_clock::now();
+  CheckpointIfDue();
+  return true;
+}
+
+std::optional<std::string> KeyValueStore::WriteTogether(
+    const std::vector<std::pair<std::string, StoreValue>>& values) {
+  // IMMEDIATE takes the write lock first, so another program holding it stops us before
+  // anything is written rather than at the commit.
+  auto failed = [this]() -> std::optional<std::string> {
+    std::string error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return error;
+  };
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failed();
+  }
+  for (const auto& [key, value] : values) {
+    int rc;
+    {
+      ResetOnExit reset(set_);  // before any rollback: no statement stays half run
+      BindText(set_, 1, key);
+      if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(set_, 2, kInt);
+        sqlite3_bind_int64(set_, 3, *i);
+      } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(set_, 2, kFloat);
+        sqlite3_bind_double(set_, 3, std::isnan(*f) ? 0.0 : static_cast<double>(*f));
+      } else {
+        sqlite3_bind_int(set_, 2, kText);
+        BindText(set_, 3, std::get<std::string>(value));
+      }
+      rc = sqlite3_step(set_);
+    }
+    if (rc != SQLITE_DONE) return failed();
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+  return std::nullopt;
+}
+
 void KeyValueStore::Save() {
   if (db_ == nullptr || path_.empty()) return;
   // NORMAL leaves the newest WAL frames unsynced; a full checkpoint syncs the WAL, copies it

@@ -66,6 +66,11 @@ class KeyValueStore {
   bool DeleteKey(std::string_view key);
   /// Removes every key.
   bool DeleteAll();
+  /// Stores every value of `values` in one transaction: all of them commit, or none does and
+  /// every key keeps its old value (a change that spans keys, such as coins paid and a skin
+  /// owned, is never half made). Tried once more like `SetInt`; false, with one error line
+  /// naming the keys, when it still fails.
+  bool SetMany(const std::vector<std::pair<std::string, StoreValue>>& values);
 
   /// Makes every earlier write durable against power loss (a full WAL checkpoint under
   /// synchronous=FULL, then back to NORMAL). Costs a few fsyncs; call it at save points only.
@@ -89,6 +94,10 @@ class KeyValueStore {
   std::optional<StoreOpenTrouble> SetUp(bool on_disk);
   void Close();
   bool Write(std::string_view what, std::string_view key, sqlite3_stmt* stmt);
+  /// One attempt at `SetMany`'s transaction; the error text when it did not commit (rolled
+  /// back), none when it did.
+  std::optional<std::string> WriteTogether(
+      const std::vector<std::pair<std::string, StoreValue>>& values);
   /// Logs what a crash left in the -wal file that recovery could not replay.
   void ReportWal(std::uintmax_t walBytes, bool walMissing);
 

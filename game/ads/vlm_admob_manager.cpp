@@ -120,9 +120,9 @@ void VLMAdmobManager::Dispatch(const QueuedAdEvent& queued) {
     case Kind::Loaded:
       return HandleAdLoaded();
     case Kind::FailedToLoad:
-      return HandleFailedToReceiveAd(e.message);
+      return HandleFailedToReceiveAd(e.message, queued.interstitial);
     case Kind::Opening:
-      return HandleAdOpened();
+      return HandleAdOpened(queued.interstitial);
     case Kind::Closed:
       return HandleAdClosed(queued.interstitial);
     case Kind::LeftApplication:
@@ -140,11 +140,9 @@ AdRequest VLMAdmobManager::BuildRequest() const {
 }
 
 void VLMAdmobManager::Send(const char* name, const std::string* adapter) {
-  MsgManager* bus = MsgManager::Instance();
-  if (!bus) return;
   Message m(name);
   if (adapter) m.AddArg(OFFER_SOURCE, GetOfferSource(*adapter));
-  bus->SendMessage(m);
+  MsgManager::Send(m);
 }
 
 std::string VLMAdmobManager::RewardedAdapter() const {
@@ -330,19 +328,24 @@ void VLMAdmobManager::HandleAdLoaded() {
   Send("IntertitialLoadSuccess", &adapter);
 }
 
-void VLMAdmobManager::HandleFailedToReceiveAd(const std::string& message) {
-  const std::string adapter = InterstitialAdapter();
+void VLMAdmobManager::HandleFailedToReceiveAd(const std::string& message,
+                                              const std::shared_ptr<InterstitialAd>& sender) {
+  const std::string adapter = sender ? sender->MediationAdapterClassName() : InterstitialAdapter();
   kx::log::Info("HandleFailedToReceiveAd event received with message: " + message +
                 "adapter name: " + adapter);
   isInterstitialAdLoading = false;
+  // The retry makes a fresh object; the SDK would keep the failed one for the whole run.
+  if (sender) sender->Destroy();
+  if (sender == admobInterstitialAd) admobInterstitialAd.reset();
   if (ISRetryCount <= 2) RequestInterstitialAd(ISAdUnitId, true);
   ReportAdmobAd(adapter, kInterstitial, 104, true, 0, false);
   Send("IntertitialLoadFaild", &adapter);
 }
 
-void VLMAdmobManager::HandleAdOpened() {
+void VLMAdmobManager::HandleAdOpened(const std::shared_ptr<InterstitialAd>& sender) {
   kx::log::Info("HandleAdOpened event received: ");
-  const std::string adapter = InterstitialAdapter();
+  // As at the close: the ad that opened, not the next one the panel asked for at once.
+  const std::string adapter = sender ? sender->MediationAdapterClassName() : InterstitialAdapter();
   Send("InterstitialStart", &adapter);
   ReportAdmobAd(adapter, kInterstitial, 1, true, 0, false);
 }

@@ -80,8 +80,11 @@ class VLMAdmobManager : public kx::Component {
   void HandleRewardBasedVideoClosed();
   void HandleRewardBasedVideoLeftApplication();
   void HandleAdLoaded();
-  void HandleFailedToReceiveAd(const std::string& message);
-  void HandleAdOpened();
+  /// `sender` is the interstitial that failed: it is destroyed (it can never show).
+  void HandleFailedToReceiveAd(const std::string& message,
+                               const std::shared_ptr<InterstitialAd>& sender);
+  /// `sender` is the interstitial that opened: a newer one may be loading by now.
+  void HandleAdOpened(const std::shared_ptr<InterstitialAd>& sender);
   /// `sender` is the interstitial that closed: a newer one may be loading by now.
   void HandleAdClosed(const std::shared_ptr<InterstitialAd>& sender);
   void HandleAdLeavingApplication();

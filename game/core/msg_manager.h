@@ -18,6 +18,15 @@ class MsgManager : public MonoSingleton<MsgManager> {
   void Unregister(const std::string& name, const DelegateMsgHandler& handler);
   /// Calls every handler of `message.Name` now, in registration order.
   void SendMessage(Message& message);
+  /// Sends `message` on the live bus; nothing when there is none (before boot, at shutdown).
+  static void Send(Message& message) {
+    if (MsgManager* bus = Instance()) bus->SendMessage(message);
+  }
+  /// Sends a message without arguments.
+  static void Send(const char* name) {
+    Message message(name);
+    Send(message);
+  }
   /// Queues `message` for delivery on the next frame tick.
   void PostMessage(Message message);
   void Init() {}

@@ -30,7 +30,7 @@ bool Contains(const std::vector<int>& list, int id) {
 void SendCoins(int balance) {
   Message message("RefreshUserCoins");
   message.AddArg("coin", balance);
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
+  MsgManager::Send(message);
 }
 
 }  // namespace
@@ -196,7 +196,72 @@ void UserDataManager::SetOwnedSkin(std::vector<int>& owned, const char* key, int
   if (id < 1 || id > static_cast<int>(owned.size())) return;
   if (!Write(Key(key, id), 1)) return;
   owned[id - 1] = 1;
+  SkinOwned();
+}
+
+void UserDataManager::SkinOwned() {
   RefreseGetTrySkin();
+  // An owned skin offered for a trial would cost the player a video for nothing.
+  if (StageManager* stages = StageManager::Instance()) stages->RefreshTrySkinStatus();
+}
+
+UserDataManager::SkinSlots UserDataManager::Slots(ETrySkinType type) {
+  switch (type) {
+    case ETrySkinType::ball:
+      return {&getBallSkinData, UserDataKey::GET_BALL_SKIN_DATA, UserDataKey::TRY_BALL_SKIN_DATA,
+              &currentBallSkin, UserDataKey::CURRENT_BALL_SKIN};
+    case ETrySkinType::trailing:
+      return {&getTrailingData, UserDataKey::GET_TRAILING_DATA, UserDataKey::TRY_TRAILING_SKIN_DATA,
+              &currentTrailing, UserDataKey::CURRENT_TRAILING};
+    case ETrySkinType::button:
+      return {&getButtonSkinData, UserDataKey::GET_BUTTON_SKIN_DATA,
+              UserDataKey::TRY_BUTTON_SKIN_DATA, &currentButtonSkin,
+              UserDataKey::CURRENT_BUTTON_SKIN};
+  }
+  return {};
+}
+
+bool UserDataManager::BuySkin(ETrySkinType type, int id, int price) {
+  const SkinSlots slots = Slots(type);
+  if (!slots.owned || id < 1 || id > static_cast<int>(slots.owned->size()) || price < 0) {
+    kx::log::Error("UserDataManager.BuySkin: no skin " + std::to_string(id) + " of kind " +
+                   std::to_string(static_cast<int>(type)) + " at " + std::to_string(price) +
+                   " coins; nothing paid");
+    return false;
+  }
+  if (userCoins < price || Owned(*slots.owned, id - 1)) return false;
+  const int balance = userCoins - price;
+  if (!WriteAll({{UserDataKey::USER_COIN, balance},
+                 {Key(slots.ownedKey, id), 1},
+                 {slots.currentKey, id}})) {
+    return false;
+  }
+  userCoins = balance;
+  (*slots.owned)[static_cast<std::size_t>(id - 1)] = 1;
+  *slots.current = id;
+  SendCoins(userCoins);
+  SkinOwned();
+  return true;
+}
+
+bool UserDataManager::BuyTheme(int id, int price) {
+  if (id < 0 || id >= static_cast<int>(getThemeData.size()) || price < 0) {
+    kx::log::Error("UserDataManager.BuyTheme: no theme " + std::to_string(id) + " at " +
+                   std::to_string(price) + " coins; nothing paid");
+    return false;
+  }
+  if (userCoins < price || Owned(getThemeData, id)) return false;
+  const int balance = userCoins - price;
+  if (!WriteAll({{UserDataKey::USER_COIN, balance},
+                 {Key(UserDataKey::GET_THEME_DATA, id), 1},
+                 {UserDataKey::CURRENT_THEMEID, id}})) {
+    return false;
+  }
+  userCoins = balance;
+  getThemeData[static_cast<std::size_t>(id)] = 1;
+  themeId = id;
+  SendCoins(userCoins);
+  return true;
 }
 
 void UserDataManager::SetGetTrailingData(int id) {
@@ -252,34 +317,35 @@ bool UserDataManager::CanTryTrailingSkin(int id) { return Contains(tryTrailingDa
 bool UserDataManager::CanTryBallSkin(int id) { return Contains(tryBallSkinData, id); }
 bool UserDataManager::CanTryButtonSkin(int id) { return Contains(tryButtonSkinData, id); }
 
-std::time_t UserDataManager::TrialStartOrToday(const char* tryKey, int id) const {
-  const std::time_t start = TrialStart(tryKey, id);
-  return start ? start : kx::WallClock::StartOfDay(Now());
-}
 std::time_t UserDataManager::GetTryBallSkinTime(int id) {
-  return TrialStartOrToday(UserDataKey::TRY_BALL_SKIN_DATA, id);
+  return TrialStart(UserDataKey::TRY_BALL_SKIN_DATA, id);
 }
 std::time_t UserDataManager::GetTryTrailingSkinTime(int id) {
-  return TrialStartOrToday(UserDataKey::TRY_TRAILING_SKIN_DATA, id);
+  return TrialStart(UserDataKey::TRY_TRAILING_SKIN_DATA, id);
 }
 std::time_t UserDataManager::GetTryButtonSkinTime(int id) {
-  return TrialStartOrToday(UserDataKey::TRY_BUTTON_SKIN_DATA, id);
+  return TrialStart(UserDataKey::TRY_BUTTON_SKIN_DATA, id);
 }
 
 void UserDataManager::SetGetTrySkin(ETrySkinType type, int id) {
-  const char* key = nullptr;
-  switch (type) {
-    case ETrySkinType::button:
-      key = UserDataKey::TRY_BUTTON_SKIN_DATA;
-      break;
-    case ETrySkinType::trailing:
-      key = UserDataKey::TRY_TRAILING_SKIN_DATA;
-      break;
-    case ETrySkinType::ball:
-      key = UserDataKey::TRY_BALL_SKIN_DATA;
-      break;
+  if (const char* key = Slots(type).tryKey) {
+    SetUserData(Key(key, id), kx::WallClock::Format(Now()));
   }
-  if (key) SetUserData(Key(key, id), kx::WallClock::Format(Now()));
+  TrialStarted();
+}
+
+bool UserDataManager::StartTrySkin(ETrySkinType type, int id) {
+  const SkinSlots slots = Slots(type);
+  if (!slots.tryKey) return false;
+  if (!WriteAll({{Key(slots.tryKey, id), kx::WallClock::Format(Now())}, {slots.currentKey, id}})) {
+    return false;
+  }
+  *slots.current = id;
+  TrialStarted();
+  return true;
+}
+
+void UserDataManager::TrialStarted() {
   RefreseGetTrySkin();
   if (StageManager* stages = StageManager::Instance()) stages->RefreshTrySkinStatus();
 }
@@ -313,7 +379,14 @@ void UserDataManager::RebuildTrialsAndCheckCurrent() {
 // --- Coins -----------------------------------------------------------------------------
 
 int UserDataManager::AddCoins(int amount) {
-  const int balance = Saturate(static_cast<long long>(userCoins) + amount);
+  const long long wanted = static_cast<long long>(userCoins) + amount;
+  if (amount < 0 && wanted < 0) {
+    kx::log::Error("UserDataManager.AddCoins: " + std::to_string(amount) +
+                   " coins would take the balance of " + std::to_string(userCoins) +
+                   " below 0; nothing changed");
+    return userCoins;
+  }
+  const int balance = Saturate(wanted);
   if (!Write(UserDataKey::USER_COIN, balance)) return userCoins;
   userCoins = balance;
   SendCoins(userCoins);
@@ -357,6 +430,10 @@ bool UserDataManager::Write(const std::string& key, float value) {
 }
 bool UserDataManager::Write(const std::string& key, const std::string& value) {
   return !store_ || store_->SetString(key, value);
+}
+
+bool UserDataManager::WriteAll(const std::vector<std::pair<std::string, kx::StoreValue>>& values) {
+  return !store_ || store_->SetMany(values);
 }
 
 void UserDataManager::SetUserData(const std::string& key, int value) { Write(key, value); }
@@ -420,6 +497,9 @@ void UserDataManager::VisitFields(kx::FieldVisitor& v) {
   v.Op("CanTryButtonSkin", this, &UserDataManager::CanTryButtonSkin);
   v.Op("SetGetTrySkin", this, &UserDataManager::SetGetTrySkin);
   v.Op("RefreseGetTrySkin", this, &UserDataManager::RefreseGetTrySkin);
+  v.Op("BuySkin", this, &UserDataManager::BuySkin);
+  v.Op("BuyTheme", this, &UserDataManager::BuyTheme);
+  v.Op("StartTrySkin", this, &UserDataManager::StartTrySkin);
   v.Op("AddCoins", this, &UserDataManager::AddCoins);
   v.Op("CostCoins", this, &UserDataManager::CostCoins);
   v.Op("SetLanguage", this, &UserDataManager::SetLanguage);

@@ -5,13 +5,11 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/storage/key_value_store.h"
 #include "game/core/mono_singleton.h"
-
-namespace kx {
-class KeyValueStore;
-}
 
 enum class ETrySkinType { ball = 0, trailing = 1, button = 2 };
 
@@ -77,6 +75,19 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   void SetGetTrySkin(ETrySkinType type, int id);
   void RefreseGetTrySkin();
 
+  // Changes that span keys. Each is one write of the store: it lands whole or not at all, so
+  // a kill or a refused write never leaves coins paid for nothing, and nothing changes in
+  // memory when the store refuses it.
+  /// Pays `price` coins for skin `id` of `type`, marks it owned and puts it in use. False,
+  /// with nothing changed, when the balance is short, the skin is owned already, the id or
+  /// price is not valid, or the store refused the write.
+  bool BuySkin(ETrySkinType type, int id, int price);
+  /// The same for theme `id`: the coins, its ownership and the theme in use.
+  bool BuyTheme(int id, int price);
+  /// Starts a trial of skin `id` of `type` now and puts the skin in use; false when the store
+  /// refused the write (nothing started).
+  bool StartTrySkin(ETrySkinType type, int id);
+
   // Coins
   int AddCoins(int amount);
   bool CostCoins(int amount);
@@ -123,6 +134,19 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   bool Write(const std::string& key, int value);
   bool Write(const std::string& key, float value);
   bool Write(const std::string& key, const std::string& value);
+  bool WriteAll(const std::vector<std::pair<std::string, kx::StoreValue>>& values);
+  /// What one kind of skin keeps: its ownership list and keys, its trial key, its skin in use.
+  struct SkinSlots {
+    std::vector<int>* owned = nullptr;
+    const char* ownedKey = nullptr;
+    const char* tryKey = nullptr;
+    int* current = nullptr;
+    const char* currentKey = nullptr;
+  };
+  /// The slots of `type`; all none for a type outside the three.
+  SkinSlots Slots(ETrySkinType type);
+  /// After a trial started: the trial lists, then the offer candidates, are rebuilt.
+  void TrialStarted();
   int StoredInt(const std::string& key) const;
   /// The stored int clamped to [low, high], with a warning line when it was outside.
   int StoredIntIn(const std::string& key, int low, int high) const;
@@ -133,11 +157,13 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   /// A trial of `id` is running: its start parses, the skin is not owned, and the start is
   /// later than now minus 24 hours.
   bool TrialRunning(const char* tryKey, const std::vector<int>& owned, int id) const;
+  /// The start of the trial of `id` when one is running, else 0: a start long past, so a
+  /// countdown from it reads as over (never a made-up start that would count to midnight).
   std::time_t TrialStart(const char* tryKey, int id) const;
-  /// The trial's start, or today's local midnight when none is running.
-  std::time_t TrialStartOrToday(const char* tryKey, int id) const;
   /// Marks skin `id` (from 1) of `owned` as owned, stores it and rebuilds the trials.
   void SetOwnedSkin(std::vector<int>& owned, const char* key, int id);
+  /// A skin became owned: the trials are rebuilt, and it is no longer offered for a trial.
+  void SkinOwned();
   void RebuildTrialsAndCheckCurrent();
   std::time_t Now() const;
 

@@ -1,12 +1,12 @@
 #include "game/rewards/reward_screens.h"
 
+#include "game/core/msg_manager.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 
 void AnnounceRewardedVideo() {
-  result_panels::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow"
-                                                  : "RewardVedioNotOK");
+  MsgManager::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow" : "RewardVedioNotOK");
 }
 
 void RestartVictoryEffect() {

@@ -24,7 +24,7 @@ const SkinKind kBallKind{
     &UserDataManager::currentBallSkin,
     &UserDataManager::SetCurrentBallSkin,
     &UserDataManager::IsGetBallSkin,
-    &UserDataManager::SetGetBallSkinData,
+    ETrySkinType::ball,
     &UserDataManager::CanTryBallSkin,
     &UserDataManager::GetTryBallSkinTime,
     [](const StageManager& s) -> const std::vector<int>& {
@@ -36,7 +36,7 @@ const SkinKind kTrailingKind{
     &UserDataManager::currentTrailing,
     &UserDataManager::SetCurrentTrailing,
     &UserDataManager::IsGetTrailing,
-    &UserDataManager::SetGetTrailingData,
+    ETrySkinType::trailing,
     &UserDataManager::CanTryTrailingSkin,
     &UserDataManager::GetTryTrailingSkinTime,
     [](const StageManager& s) -> const std::vector<int>& {
@@ -48,7 +48,7 @@ const SkinKind kButtonKind{
     &UserDataManager::currentButtonSkin,
     &UserDataManager::SetCurrentButtonSkin,
     &UserDataManager::IsGetButtonSkin,
-    &UserDataManager::SetGetButtonData,
+    ETrySkinType::button,
     &UserDataManager::CanTryButtonSkin,
     &UserDataManager::GetTryButtonSkinTime,
     [](const StageManager& s) -> const std::vector<int>& {
@@ -80,14 +80,28 @@ void Show(const kx::Handle<kx::Label>& label, bool shown) {
 void OpenStore() { UIManager::Instance()->OpenUI<StorePanel>(); }
 
 void SendUseFlag(const char* message, int id) {
-  MsgManager* bus = MsgManager::Instance();
-  if (!bus) return;
   Message msg(message);
   msg.AddArg("id", id);
-  bus->SendMessage(msg);
+  MsgManager::Send(msg);
 }
 
 }  // namespace
+
+void EndExpiredTrials() {
+  UserDataManager* data = UserDataManager::Instance();
+  if (!data) return;
+  const SkinKind* kinds[] = {&kBallKind, &kTrailingKind, &kButtonKind};
+  int before[3];
+  for (int k = 0; k < 3; ++k) before[k] = data->*kinds[k]->current;
+  data->RefreseGetTrySkin();
+  bool reset = false;
+  for (int k = 0; k < 3; ++k) {
+    if (before[k] == data->*kinds[k]->current) continue;
+    SendUseFlag(kinds[k]->message, data->*kinds[k]->current);
+    reset = true;
+  }
+  if (reset) data->SaveUserData();
+}
 
 // --- Every entry ---------------------------------------------------------------------------
 
@@ -152,6 +166,16 @@ void SkinTrialItem::OnClick() {
   PlayButtonClick();
   UserDataManager* data = UserDataManager::Instance();
   if (!data) return;
+  if (canTry) {
+    // A trial that ran out since the last check is not put on again; the click shows the
+    // price instead of buying at once.
+    EndExpiredTrials();
+    if (!(data->*kind_.CanTry)(_id)) {
+      canTry = false;
+      SetCoins();
+      return;
+    }
+  }
   if (!isGet && !canTry) {
     Buy(*data);
   } else if (isUsed) {
@@ -177,14 +201,14 @@ void SkinTrialItem::Deselect(UserDataManager& data) {
 }
 
 void SkinTrialItem::Buy(UserDataManager& data) {
-  if (!data.CostCoins(_price)) {
+  if (data.userCoins < _price) {
     OpenStore();
     return;
   }
+  // Coins, ownership and the skin in use in one write; refused (logged), nothing changed.
+  if (!data.BuySkin(kind_.type, _id, _price)) return;
   isGet = true;
   SetCoins();
-  (data.*kind_.SetGet)(_id);
-  (data.*kind_.SetCurrent)(_id);
   SendUseFlag(_id);
   data.SaveUserData();
 }
@@ -208,15 +232,9 @@ void SkinTrialItem::OnTick() {
   }
   if (remaining > 0) return;
   canTry = false;
-  UserDataManager* data = UserDataManager::Instance();
   // Only the skin in use falls back to the default; another one the player chose stays.
-  if (data && data->*kind_.current == _id) {
-    SendUseFlag(0);
-    (data->*kind_.SetCurrent)(0);
-    data->SaveUserData();
-  } else {
-    SetCoins();
-  }
+  EndExpiredTrials();
+  SetCoins();
 }
 
 std::string SkinTrialItem::TimeText() const { return kx::WallClock::Format(time); }
@@ -276,14 +294,14 @@ void Skin_ThemeItem::OnClick() {
     ::SendUseFlag(UseFlagMessage(), _id);
     data->SetCurrentTheme(_id);
   } else {
-    if (!data->CostCoins(_price)) {
+    if (data->userCoins < _price) {
       OpenStore();
       return;
     }
+    // Coins, ownership and the theme in use in one write; refused (logged), nothing changed.
+    if (!data->BuyTheme(_id, _price)) return;
     isGet = true;
     SetCoins();
-    data->SetGetThemeData(_id);
-    data->SetCurrentTheme(_id);
     ::SendUseFlag(UseFlagMessage(), _id);
   }
   data->SaveUserData();

@@ -9,8 +9,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "game/core/message.h"
+#include "game/core/user_data_manager.h"
 
-class UserDataManager;
 class StageManager;
 
 /// What an entry of one category reads and writes.
@@ -19,11 +19,17 @@ struct SkinKind {
   int UserDataManager::*current;
   void (UserDataManager::*SetCurrent)(int);
   bool (UserDataManager::*IsGet)(int);
-  void (UserDataManager::*SetGet)(int);
+  ETrySkinType type;  // what `UserDataManager::BuySkin` buys
   bool (UserDataManager::*CanTry)(int);
   std::time_t (UserDataManager::*TryTime)(int);
   const std::vector<int>& (*prices)(const StageManager&);
 };
+
+/// Ends the trials that have run out, as the shop checks when it builds, once a second while
+/// it is open and when a countdown reaches zero: they leave the running lists (so they cannot
+/// be put on again for free), and a kind whose skin in use was one of them falls back to the
+/// default, which every entry of the kind is told; then the data are saved.
+void EndExpiredTrials();
 
 /// What every entry has: the labels, the use mark, and the skin it stands for.
 class SkinItem : public kx::Component {

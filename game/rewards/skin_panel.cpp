@@ -47,6 +47,11 @@ void SkinPanel::OnDestroy() {
 }
 
 void SkinPanel::OnTick() {
+  trialCheck_ += time().deltaTime;
+  if (trialCheck_ >= 1) {
+    trialCheck_ = 0;
+    EndExpiredTrials();
+  }
   if (BackKeyOnTop()) OnClickReturn();
 }
 
@@ -89,6 +94,7 @@ void SkinPanel::DestoryCurrentList() {
 
 void SkinPanel::CreateItems() {
   DestoryCurrentList();
+  EndExpiredTrials();  // no entry counts down a trial that ran out while the shop was closed
   kx::Resources* resources = scene().Get<kx::Resources>();
   const StageManager* stages = StageManager::Instance();
   const SkinManager* skins = SkinManager::Instance();

@@ -44,4 +44,5 @@ class SkinPanel : public UIType {
 
  private:
   CoinCounter counter_;
+  float trialCheck_ = 0;  // seconds since the last check for trials that ran out
 };

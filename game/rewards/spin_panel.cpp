@@ -41,6 +41,12 @@ void SpinPanel::OnFirstTick() {
 }
 
 void SpinPanel::OnDestroy() {
+  if (UIManager* ui = UIManager::LiveInstance(); ui && videoOut_) {
+    // The spin the video pays for turns on a lucky spin opened again.
+    ui->KeepAdReward(false, isVedioAdRewared, [] {
+      if (SpinPanel* spin = UIManager::Instance()->Open<SpinPanel>()) spin->SpinAgain();
+    });
+  }
   if (MsgManager* bus = MsgManager::LiveInstance()) {
     for (const char* name : kMessages) {
       bus->Unregister(name, DelegateMsgHandler(this, &SpinPanel::OnMessage));
@@ -49,7 +55,9 @@ void SpinPanel::OnDestroy() {
 }
 
 void SpinPanel::OnTick() {
-  if (BackKeyOnTop()) OnClickSkip();
+  // The back key does what Skip does, and Skip is off while the wheel turns: a prize once
+  // drawn is always seen and paid.
+  if (BackKeyOnTop() && !turning_) OnClickSkip();
 }
 
 void SpinPanel::RefreshPanel() {
@@ -60,6 +68,7 @@ void SpinPanel::RefreshPanel() {
 }
 
 void SpinPanel::OnMessage(Message& msg) {
+  if (msg.Name == "VedioADRewardClose") videoOut_ = false;
   // The counter follows the coin flight, not the balance message.
   if (msg.Name == "RefreshUserCoins" || !isActiveAndEnabled()) return;
   if (msg.Name == "VedioADReward") {
@@ -120,6 +129,8 @@ void SpinPanel::OnClickSpin() {
 }
 
 void SpinPanel::SpinAgain() {
+  // The free spin too: on a lucky spin opened again to pay a video it is still on offer.
+  SetInteractable(SpinButton, false);
   SetInteractable(SpinAgainButton, false);
   time = 3;
   SetDir(false);
@@ -133,6 +144,7 @@ void SpinPanel::Turn() {
   kx::Tweens* tweens = scene().Get<kx::Tweens>();
   if (!w || !tweens) return;
   kx::Handle<SpinPanel> self = this;
+  turning_ = true;
   tweens->RotateBy(*w, round, time)
       .SetEase(kx::Ease::InOutQuad)
       .OnComplete([self] {
@@ -142,6 +154,7 @@ void SpinPanel::Turn() {
 }
 
 void SpinPanel::OnComplete() {
+  turning_ = false;
   if (kx::Button* spin = SpinButton.get()) spin->gameObject().SetActive(false);
   if (kx::Button* again = SpinAgainButton.get()) again->gameObject().SetActive(true);
   SetInteractable(SpinAgainButton, true);
@@ -158,17 +171,16 @@ void SpinPanel::OnComplete() {
 void SpinPanel::OnClickSpinAgain() {
   if (ButtonLocked()) return;
   PlayButtonClick();
-  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
+  if (!result_panels::VideoReady() || isVedioAdRewared) return;
+  result_panels::ShowVideo();
+  videoOut_ = true;
 }
 
 void SpinPanel::OnClickSkip() {
   PlayButtonClick();  // also when the lock drops the click
   UIManager* ui = UIManager::Instance();
   if (!ui || ui->LockUI(0.4f)) return;
-  if (MsgManager* bus = MsgManager::Instance()) {
-    Message msg("VictoryShowFireworks");
-    bus->SendMessage(msg);
-  }
+  MsgManager::Send("VictoryShowFireworks");
   ui->Close<SpinPanel>();
   RestartVictoryEffect();
 }

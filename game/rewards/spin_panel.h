@@ -64,4 +64,7 @@ class SpinPanel : public CoinFlightPanel {
   void Turn();
   /// The panel's animation for the parameter "dir": clip "dir_true" or "dir_false".
   void SetDir(bool dir);
+
+  bool turning_ = false;   // from a spin's start to its payout
+  bool videoOut_ = false;  // a video shown from here has not closed yet
 };

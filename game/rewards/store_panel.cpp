@@ -29,6 +29,11 @@ void StorePanel::OnFirstTick() {
 }
 
 void StorePanel::OnDestroy() {
+  if (UIManager* ui = UIManager::LiveInstance(); ui && videoOut_) {
+    ui->KeepAdReward(false, isVedioAdRewared, [] {
+      if (UserDataManager* data = UserDataManager::Instance()) data->AddCoins(kVideoCoins);
+    });
+  }
   if (MsgManager* bus = MsgManager::LiveInstance()) {
     for (const char* name : kMessages) {
       bus->Unregister(name, DelegateMsgHandler(this, &StorePanel::OnMessage));
@@ -41,6 +46,7 @@ void StorePanel::OnTick() {
 }
 
 void StorePanel::OnMessage(Message& msg) {
+  if (msg.Name == "VedioADRewardClose") videoOut_ = false;
   // The counter follows the coin flight, not the balance message.
   if (msg.Name == "RefreshUserCoins" || !isActiveAndEnabled()) return;
   if (msg.Name == "VedioADReward") {
@@ -59,7 +65,9 @@ void StorePanel::CreateFlyItem(int count, kx::Transform& pos) {
 void StorePanel::OnClickAddAdsCoin() {
   if (ButtonLocked()) return;
   PlayButtonClick();
-  if (result_panels::VideoReady()) result_panels::ShowVideo();
+  if (!result_panels::VideoReady()) return;
+  result_panels::ShowVideo();
+  videoOut_ = true;
 }
 
 void StorePanel::OnClickReturn() {

@@ -29,4 +29,7 @@ class StorePanel : public CoinFlightPanel {
  protected:
   kx::Handle<kx::Label> CounterLabel() const override { return LabelCoins; }
   kx::GameObject* CoinTemplate() const override { return coinImage.get(); }
+
+ private:
+  bool videoOut_ = false;  // a video shown from here has not closed yet
 };

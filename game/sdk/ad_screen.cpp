@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "game/sdk/ads_sdk.h"
 
@@ -13,9 +14,16 @@ void Show(kx::Handle<kx::GameObject>& object, bool show) {
 
 }  // namespace
 
+bool AdScreen::Covers(const kx::Scene& scene) {
+  const AdsSdk* sdk = scene.Get<AdsSdk>();
+  return sdk && sdk->showing().has_value();
+}
+
 void AdScreen::OnTick() {
-  const AdsSdk* sdk = scene().Get<AdsSdk>();
+  AdsSdk* sdk = scene().Get<AdsSdk>();
   if (!sdk) return;
+  const kx::Input* input = scene().Get<kx::Input>();
+  if (input && input->GetKeyDown(kx::Key::Back) && sdk->showing()) sdk->CloseAd();
   const std::optional<AdsSdk::Showing> ad = sdk->showing();
   Show(overlay, ad.has_value());
   if (!ad) return;

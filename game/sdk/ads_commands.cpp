@@ -61,6 +61,7 @@ void AddAdsCommands(kx::Automation& automation, AdsSdk& sdk) {
                             {"failNext", s.failNext},
                             {"rewardedVideo", s.rewardedVideo},
                             {"interstitial", s.interstitial},
+                            {"interstitials", s.interstitials},
                             {"requests", requests}};
     if (const auto showing = sdk.showing()) {
       state["showing"] = {{"format", FormatName(showing->format)},

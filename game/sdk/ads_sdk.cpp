@@ -256,6 +256,11 @@ void AdsSdk::SetFillRate(double fillRate) {
   options_.fillRate = std::clamp(fillRate, 0.0, 1.0);
 }
 
+void AdsSdk::SetAdapterName(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  options_.adapterName = name;
+}
+
 void AdsSdk::SetLoadDelay(double seconds) {
   std::lock_guard lock(mutex_);
   options_.loadDelay = std::max(0.0, seconds);
@@ -277,11 +282,14 @@ AdsSdk::State AdsSdk::state() const {
   std::lock_guard lock(mutex_);
   // The newest interstitial is the one the game holds; older ones are destroyed.
   const Ad* interstitial = nullptr;
+  int interstitials = 0;
   for (const auto& [id, ad] : ads_) {
-    if (ad.format == AdFormat::Interstitial) interstitial = &ad;
+    if (ad.format != AdFormat::Interstitial) continue;
+    interstitial = &ad;
+    ++interstitials;
   }
-  return State{!appId_.empty(), options_.fillRate,      options_.loadDelay,
-               failNext_,       StateName(&ads_.at(0)), StateName(interstitial)};
+  return State{!appId_.empty(),        options_.fillRate,       options_.loadDelay, failNext_,
+               StateName(&ads_.at(0)), StateName(interstitial), interstitials};
 }
 
 std::vector<AdsSdk::LoadRecord> AdsSdk::TakeLoadRequests() {

@@ -147,6 +147,7 @@ class AdsSdk {
     double fillRate, loadDelay;
     int failNext;
     std::string rewardedVideo, interstitial;  // "empty", "loading", "loaded", "showing"
+    int interstitials;                        // interstitial objects not destroyed
   };
   std::optional<Showing> showing() const;
   /// The showing rewarded video's countdown ends now: its reward is raised.
@@ -154,6 +155,8 @@ class AdsSdk {
   /// The viewer closes the showing ad (a video before its end earns nothing).
   void CloseAd();
   void SetFillRate(double fillRate);
+  /// The mediation adapter that serves the loads answered from now on.
+  void SetAdapterName(const std::string& name);
   void SetLoadDelay(double seconds);
   /// The next `n` loads fail whatever the fill rate.
   void FailNextLoads(int n);

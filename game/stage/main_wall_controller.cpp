@@ -14,8 +14,7 @@ void MainWallController::OnFirstTick() {
                    ": MainWallController: the wall has no Rigidbody2D; it cannot turn");
   }
   // Every playable stage instance announces itself; the reporter counts a stage start.
-  Message message("InstantLevel");
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
+  MsgManager::Send("InstantLevel");
 }
 
 void MainWallController::OnTick() {
@@ -50,16 +49,16 @@ void MainWallController::OnPhysicsStep() {
   if (!stages || stages->currentStageStatus != StageStatus::Playing) return;
   moveStarted_ = false;
   if (isLeftTouch) {
-    Send(leftHeld_);
+    MsgManager::Send(leftHeld_);
     TouchToRotation(isClockwise);
   }
   // Read after the left branch, which may have cleared it.
   if (isRightTouch) {
-    Send(rightHeld_);
+    MsgManager::Send(rightHeld_);
     TouchToRotation(isClockwise);
   }
   if (isTouchUp && !isStopping) {
-    Send(noneHeld_);
+    MsgManager::Send(noneHeld_);
     EndRotation();
   }
   if (isStopping) StopPhaseStep();
@@ -76,7 +75,7 @@ void MainWallController::TouchToRotation(bool _isClockwise) {
     isLeftTouch = false;
     isRightTouch = false;
     isClockwise = !isClockwise;
-    Send(noneHeld_);
+    MsgManager::Send(noneHeld_);
     EndRotation();
     return;
   }
@@ -114,10 +113,6 @@ Message MainWallController::ControlButton(const char* dir) {
   if (dir) message.AddArg("dir", std::string(dir));
   message.AddArg("isBig", dir != nullptr);
   return message;
-}
-
-void MainWallController::Send(Message& message) {
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
 }
 
 void MainWallController::VisitFields(kx::FieldVisitor& v) {

@@ -54,7 +54,6 @@ class MainWallController : public MonoSingleton<MainWallController> {
   /// "HudControlButton" for a held side ("dir" the side, "isBig" true), or with only "isBig"
   /// false for none.
   static Message ControlButton(const char* dir);
-  static void Send(Message& message);
 
   kx::Handle<kx::Rigidbody2D> body_;
   bool moveStarted_ = false;  // the target of this step has been read from the body

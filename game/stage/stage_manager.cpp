@@ -18,11 +18,6 @@ namespace {
 
 AnalyticsSdk* Analytics(kx::Scene& scene) { return scene.Get<AnalyticsSdk>(); }
 
-void Send(const char* name) {
-  Message message(name);
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
-}
-
 }  // namespace
 
 std::string StageManager::StagePath(int stageNum, int levelsPerUnit) {
@@ -129,7 +124,7 @@ void StageManager::GameRetry() {
   }
   Message stars("RefreshHudStars");
   stars.AddArg("star", currentStageStar);
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(stars);
+  MsgManager::Send(stars);
   StopAllCoroutines();
   retryPending_ = true;
   if (CameraController* camera = CameraController::Instance()) {
@@ -163,7 +158,7 @@ void StageManager::GameResume() {
 }
 
 void StageManager::GameDefeat() {
-  Send("LevelDefeat");
+  MsgManager::Send("LevelDefeat");
   if (AnalyticsSdk* analytics = Analytics(scene())) {
     analytics->LevelFailed(std::to_string(currentStageNum));
   }
@@ -171,7 +166,7 @@ void StageManager::GameDefeat() {
 }
 
 void StageManager::GameVictory() {
-  Send("LevelVictory");
+  MsgManager::Send("LevelVictory");
   ChangeStageStatus(StageStatus::Victory);
   AnalyticsSdk* analytics = Analytics(scene());
   if (analytics) {
@@ -213,7 +208,7 @@ void StageManager::AddStar() {
 
 kx::Coroutine StageManager::DelayRefreshHud() {
   co_await kx::WaitForSeconds(1.4f);
-  Send("RefreshHudStars_Animation");
+  MsgManager::Send("RefreshHudStars_Animation");
 }
 
 // --- Skin trial candidates ---------------------------------------------------------------

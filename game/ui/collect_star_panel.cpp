@@ -11,8 +11,6 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 
-using result_panels::Send;
-
 namespace {
 
 bool InterstitialReady() {
@@ -29,13 +27,13 @@ void CollectStarPanel::OnFirstTick() {
   const bool video = result_panels::VideoReady();
   bool interstitial = false;
   if (video) {
-    Send("RewardVedioIsReadyToShow");
+    MsgManager::Send("RewardVedioIsReadyToShow");
   } else {
-    Send("InterstitaiWillShow");
+    MsgManager::Send("InterstitaiWillShow");
     interstitial = InterstitialReady();
-    if (interstitial) Send("InterstitiaIsReadyToShow");
+    if (interstitial) MsgManager::Send("InterstitiaIsReadyToShow");
   }
-  if (!video && !interstitial) Send("RewardVedioNotOK");
+  if (!video && !interstitial) MsgManager::Send("RewardVedioNotOK");
 }
 
 void CollectStarPanel::RefreshPanel() {
@@ -60,12 +58,17 @@ void CollectStarPanel::OnClickAds() {
   PlayButtonClick();
   if (result_panels::VideoReady() && !isVedioAdRewared) {
     result_panels::ShowVideo();
+    videoOut_ = true;
   } else if (InterstitialReady()) {
-    Send("ClickInterstitial");
+    MsgManager::Send("ClickInterstitial");
     VLMAdmobManager* ads = VLMAdmobManager::Instance();
     ads->ShowInterstitialAd();
     ads->RequestInterstitialAdAgain();
+    interstitialOut_ = true;
+  } else {
+    return;
   }
+  if (const StageManager* stages = StageManager::Instance()) adStage_ = stages->currentStageNum;
 }
 
 void CollectStarPanel::OnVedioAdReward(Message&) {
@@ -73,12 +76,14 @@ void CollectStarPanel::OnVedioAdReward(Message&) {
 }
 
 void CollectStarPanel::OnVedioAdRewardClose(Message&) {
+  videoOut_ = false;
   if (!gameObject().activeInHierarchy() || !isVedioAdRewared) return;
   AddStar();
   isVedioAdRewared = false;
 }
 
 void CollectStarPanel::OnInsterstitialReward(Message&) {
+  interstitialOut_ = false;
   if (!gameObject().activeInHierarchy()) return;
   AddStar();
   isVedioAdRewared = false;
@@ -122,7 +127,16 @@ void CollectStarPanel::SetBusHandlers(bool add) {
   }
 }
 
-void CollectStarPanel::OnDestroy() { SetBusHandlers(false); }
+void CollectStarPanel::OnDestroy() {
+  SetBusHandlers(false);
+  UIManager* ui = UIManager::LiveInstance();
+  if (!ui || !(videoOut_ || interstitialOut_)) return;
+  ui->KeepAdReward(interstitialOut_, isVedioAdRewared, [stage = adStage_] {
+    if (UserDataManager* data = UserDataManager::Instance()) {
+      data->SetMainLevelData(stage, std::min(data->GetMainLevelStars(stage) + 1, 3));
+    }
+  });
+}
 
 void CollectStarPanel::VisitFields(kx::FieldVisitor& v) {
   v("starsObj", starsObj);

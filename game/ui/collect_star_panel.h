@@ -31,4 +31,9 @@ class CollectStarPanel : public UIType {
  private:
   void AddStar();
   void SetBusHandlers(bool add);
+
+  // An ad shown from here that has not closed yet, and the stage its star is for.
+  bool videoOut_ = false;
+  bool interstitialOut_ = false;
+  int adStage_ = 0;
 };

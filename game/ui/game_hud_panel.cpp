@@ -19,11 +19,6 @@ constexpr const char* kHudMessages[] = {"RefreshHudStars", "RefreshHudStars_Anim
 constexpr float kPadHeld = 0.9f;
 constexpr float kPadIdle = 0.8f;
 
-void Send(const char* name) {
-  Message message(name);
-  if (MsgManager* bus = MsgManager::Instance()) bus->SendMessage(message);
-}
-
 }  // namespace
 
 void GameHudPanel::OnFirstTick() {
@@ -117,7 +112,7 @@ void GameHudPanel::OnMessage(Message& msg) {
 
 void GameHudPanel::OnClickRetry() {
   if (ButtonLocked()) return;
-  Send("GameHudRetry");
+  MsgManager::Send("GameHudRetry");
   PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameRetry();
   UIManager::Instance()->CloseUI<PausePanel>();
@@ -132,7 +127,7 @@ void GameHudPanel::OnClickPause() {
 
 void GameHudPanel::OnReturnMain() {
   if (ButtonLocked()) return;
-  Send("GoBackToHUD");
+  MsgManager::Send("GoBackToHUD");
   PlayButtonClick();
   if (StageManager* stages = StageManager::Instance()) stages->GameExit();
   UIManager::Instance()->OpenUI<MainPanel>();

@@ -7,13 +7,6 @@
 
 namespace result_panels {
 
-void Send(const char* name) {
-  if (MsgManager* bus = MsgManager::Instance()) {
-    Message m(name);
-    bus->SendMessage(m);
-  }
-}
-
 bool VideoReady() {
   VLMAdmobManager* ads = VLMAdmobManager::Instance();
   return ads && ads->IsRewardedVideoReady();
@@ -24,7 +17,7 @@ void ShowVideo() {
   if (!ads) return;
   ads->ShowRewardedVideoAd();
   ads->RequestRewardedVideoAdAgain();
-  Send("ClickRewardVedio");
+  MsgManager::Send("ClickRewardVedio");
 }
 
 bool SpinPanelActive(const kx::Scene& scene) { return scene.FindObjectOfType<SpinPanel>(); }

@@ -7,7 +7,6 @@ class Scene;
 
 namespace result_panels {
 
-void Send(const char* name);
 bool VideoReady();
 /// Shows the rewarded video, asks for the next one and tells the reports.
 void ShowVideo();

@@ -1,5 +1,7 @@
 #include "game/ui/ui_manager.h"
 
+#include <utility>
+
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "game/core/msg_manager.h"
@@ -17,6 +19,39 @@ void UIManager::OnCreate() {
 
 void UIManager::OnFirstTick() {
   if (UserDataManager* data = UserDataManager::Instance()) themeId = data->themeId;
+  SetAdHandlers(true);
+}
+
+void UIManager::OnDestroy() {
+  SetAdHandlers(false);
+  MonoSingleton::OnDestroy();
+}
+
+void UIManager::SetAdHandlers(bool add) {
+  MsgManager* bus = add ? MsgManager::Instance() : MsgManager::LiveInstance();
+  if (!bus) return;
+  for (const char* name : {"VedioADReward", "VedioADRewardClose", "InterstitialReward"}) {
+    if (add) {
+      bus->Register(name, DelegateMsgHandler(this, &UIManager::OnAdMessage));
+    } else {
+      bus->Unregister(name, DelegateMsgHandler(this, &UIManager::OnAdMessage));
+    }
+  }
+}
+
+void UIManager::KeepAdReward(bool interstitial, bool rewarded, std::function<void()> grant) {
+  kept_ = {interstitial, rewarded, std::move(grant)};
+}
+
+void UIManager::OnAdMessage(Message& msg) {
+  if (!kept_.grant) return;
+  if (msg.Name == "VedioADReward") {
+    kept_.rewarded = true;
+    return;
+  }
+  if (msg.Name != (kept_.interstitial ? "InterstitialReward" : "VedioADRewardClose")) return;
+  const KeptAdReward ended = std::exchange(kept_, {});
+  if (ended.interstitial || ended.rewarded) ended.grant();
 }
 
 void UIManager::OnTick() {
@@ -104,10 +139,7 @@ void UIManager::SetBanner(EMatchType type, kx::Transform* banner) {
 void UIManager::ChangeThemeId(int newId) {
   if (IsOpened<GameHudPanel>()) return;
   themeId = newId;
-  if (MsgManager* bus = MsgManager::Instance()) {
-    Message msg("RefreshThemeBackGround");
-    bus->SendMessage(msg);
-  }
+  MsgManager::Send("RefreshThemeBackGround");
   if (CameraController* camera = CameraController::Instance()) {
     kx::Handle<UIManager> self = this;
     camera->PlayCameraBrightness(0.8f, 0.2f, [self] {

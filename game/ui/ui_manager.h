@@ -3,6 +3,7 @@
 // the open ones in order (the last is on top), runs the delayed screen changes and owns the
 // click lock.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -10,6 +11,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/signal.h"
+#include "game/core/message.h"
 #include "game/core/mono_singleton.h"
 
 namespace kx {
@@ -23,6 +25,7 @@ class UIManager : public MonoSingleton<UIManager> {
   void OnCreate() override;
   void OnFirstTick() override;
   void OnTick() override;
+  void OnDestroy() override;
   void VisitFields(kx::FieldVisitor& v) override;
 
   /// Opens at once (or brings an open one to the top); none when no template matches.
@@ -73,6 +76,13 @@ class UIManager : public MonoSingleton<UIManager> {
   void ChangeUI();
   kx::Signal<> onThemeChanged;
 
+  /// The reward of an ad that was still showing when the panel that offered it closed: the
+  /// player earned it by watching, so it is paid when the ad ends as that panel would have
+  /// paid it: a rewarded video at its close once it has paid out (`rewarded`: it has
+  /// already), an interstitial at its close.
+  void KeepAdReward(bool interstitial, bool rewarded, std::function<void()> grant);
+  void OnAdMessage(Message& msg);
+
   // The same operations by panel class name, for the automation driver.
   bool OpenByName(const std::string& className) { return OpenPanel(className) != nullptr; }
   void CloseByName(const std::string& className) { ClosePanels(className); }
@@ -100,4 +110,12 @@ class UIManager : public MonoSingleton<UIManager> {
   kx::GameObject* FindByPrefix(const std::string& prefix) const;
   kx::Coroutine DelayOpen(std::string className, float delay);
   kx::Coroutine DelayClose(std::string className, float delay);
+  void SetAdHandlers(bool add);
+
+  struct KeptAdReward {
+    bool interstitial = false;
+    bool rewarded = false;
+    std::function<void()> grant;  // none when nothing is kept
+  };
+  KeptAdReward kept_;
 };

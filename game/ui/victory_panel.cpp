@@ -42,8 +42,7 @@ void VictoryPanel::OnFirstTick() {
   DrawOffer();
   SetBusHandlers(true);
   if (data) data->rewardVedioScene = 2;
-  result_panels::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow"
-                                                  : "RewardVedioNotOK");
+  MsgManager::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow" : "RewardVedioNotOK");
 }
 
 void VictoryPanel::DrawOffer() {
@@ -151,28 +150,31 @@ void VictoryPanel::OnClickSpin() {
   PlayButtonClick();
   StopFireworks();
   isClickSpin = true;
-  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
+  ShowOfferVideo();
 }
 
 void VictoryPanel::OnClickTrySkin() {
   if (ButtonLocked()) return;
   PlayButtonClick();
   isClickSpin = false;
-  if (result_panels::VideoReady() && !isVedioAdRewared) result_panels::ShowVideo();
+  ShowOfferVideo();
 }
 
-bool VictoryPanel::OwnsVideoMessages() const {
-  const UIManager* ui = UIManager::Instance();
-  const kx::GameObject* top = ui ? ui->FindCurrentUI() : nullptr;
-  return top && top->GetComponent<VictoryPanel>() && !result_panels::SpinPanelActive(scene());
+void VictoryPanel::ShowOfferVideo() {
+  if (!result_panels::VideoReady() || isVedioAdRewared) return;
+  result_panels::ShowVideo();
+  videoOut_ = true;
+  spinOffered_ = SpinButton && SpinButton->isActiveAndEnabled();
 }
 
 void VictoryPanel::OnVedioAdReward(Message&) {
-  if (OwnsVideoMessages()) isVedioAdRewared = true;
+  if (videoOut_) isVedioAdRewared = true;
 }
 
 void VictoryPanel::OnVedioAdRewardClose(Message&) {
-  if (!OwnsVideoMessages() || !isVedioAdRewared) return;
+  if (!videoOut_) return;
+  videoOut_ = false;
+  if (!isVedioAdRewared) return;
   Grant();
   isVedioAdRewared = false;
   isClickSpin = false;
@@ -194,20 +196,9 @@ void VictoryPanel::Grant() {
     return;
   }
   if (!TrySkinButton || !TrySkinButton->isActiveAndEnabled()) return;
+  // The trial's start and the skin in use in one write; refused (logged), the offer stays.
   UserDataManager* data = UserDataManager::Instance();
-  if (!data) return;
-  data->SetGetTrySkin(type, tryId);
-  switch (type) {
-    case ETrySkinType::ball:
-      data->SetCurrentBallSkin(tryId);
-      break;
-    case ETrySkinType::trailing:
-      data->SetCurrentTrailing(tryId);
-      break;
-    case ETrySkinType::button:
-      data->SetCurrentButtonSkin(tryId);
-      break;
-  }
+  if (!data || !data->StartTrySkin(type, tryId)) return;
   TrySkinButton->SetEnabled(false);
 }
 
@@ -288,7 +279,18 @@ void VictoryPanel::SetBusHandlers(bool add) {
   }
 }
 
-void VictoryPanel::OnDestroy() { SetBusHandlers(false); }
+void VictoryPanel::OnDestroy() {
+  SetBusHandlers(false);
+  UIManager* ui = UIManager::LiveInstance();
+  if (!ui || !videoOut_) return;
+  if (spinOffered_) {
+    ui->KeepAdReward(false, isVedioAdRewared, [] { UIManager::Instance()->OpenUI<SpinPanel>(); });
+  } else {
+    ui->KeepAdReward(false, isVedioAdRewared, [type = type, id = tryId] {
+      if (UserDataManager* data = UserDataManager::Instance()) data->StartTrySkin(type, id);
+    });
+  }
+}
 
 void VictoryPanel::VisitFields(kx::FieldVisitor& v) {
   v("nextButton", nextButton);

@@ -58,9 +58,14 @@ class VictoryPanel : public UIType {
 
  private:
   void DrawOffer();
-  /// Rewarded-video messages are this panel's only while it is on top and no lucky spin runs.
-  bool OwnsVideoMessages() const;
+  /// Shows the video of the offer when one is ready and none has paid out unclaimed.
+  void ShowOfferVideo();
   void Grant();
   void StopFireworks();
   void SetBusHandlers(bool add);
+
+  // The rewarded-video messages are this panel's while a video it showed is out (not those of
+  // a lucky spin or a store over it), whatever panel has come on top meanwhile.
+  bool videoOut_ = false;
+  bool spinOffered_ = false;  // that video pays a lucky spin, else the trial
 };

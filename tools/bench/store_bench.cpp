@@ -1,5 +1,6 @@
-// Measures the player data store on this machine: the cost of one committed write, one read
-// and one Save. Not part of the build; compile by hand from the repository root:
+// Measures the player data store on this machine: the cost of one committed write, of one
+// write of three keys together, of one read and of one Save. Not part of the build; compile by hand
+// from the repository root:
 //   g++ -std=c++20 -O2 -I. tools/bench/store_bench.cpp engine/storage/key_value_store.cpp
 //   engine/base/log.cpp -lsqlite3 -o /tmp/store_bench && /tmp/store_bench [folder]
 
@@ -30,6 +31,16 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kWrites; ++i) store->SetInt("main_level_stars" + std::to_string(i % 200), i);
   std::printf("SetInt:    %8.1f us per write (%d writes, each committed)\n",
+              MicrosSince(start, kWrites), kWrites);
+
+  // A purchase: the coins, the ownership and the skin in use, in one transaction.
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kWrites; ++i) {
+    store->SetMany({{"user_coin", i},
+                    {"get_ball_skin_data" + std::to_string(i % 12), 1},
+                    {"current_ball_skin", i % 12}});
+  }
+  std::printf("SetMany:   %8.1f us per write of 3 keys (%d writes, each committed)\n",
               MicrosSince(start, kWrites), kWrites);
 
   start = std::chrono::steady_clock::now();

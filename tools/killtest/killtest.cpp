@@ -1,8 +1,9 @@
-// korvalix-killtest: starts the game under the automation driver, makes store writes through
-// it, kills it with SIGKILL at a random moment (often in the middle of a save), starts it
-// again and checks that every write the driver acknowledged is there and that the database
-// passes PRAGMA integrity_check. One save folder across all rounds, so each round also
-// recovers from the kill before it.
+// korvalix-killtest: starts the game under the automation driver, makes store writes and skin
+// purchases through it, kills it with SIGKILL at a random moment (often in the middle of a
+// save), starts it again and checks that every write the driver acknowledged is there, that
+// no purchase was left half made (coins spent and the skin not owned, or the reverse), and
+// that the database passes PRAGMA integrity_check. One save folder across all rounds, so each
+// round also recovers from the kill before it.
 //
 //   korvalix-killtest [--rounds N] [--seed S] [--data-dir DIR]
 
@@ -77,12 +78,25 @@ std::string IntegrityCheck(const fs::path& file) {
   return result;
 }
 
+// The skins a round may buy: the ball, trailing and goal-button skins of the shipped content.
+struct SkinKind {
+  int type;  // ETrySkinType
+  const char* ownedKey;
+  int count;
+};
+constexpr SkinKind kSkinKinds[] = {
+    {0, "get_ball_skin_data", 12}, {1, "get_trailing_data", 8}, {2, "get_button_skin_data", 8}};
+
 // What the game must show after the next start: the acknowledged writes (a lower bound), and
-// how many coins the unanswered ones may have added on top.
+// how many coins the unanswered ones may have added on top. Coins are counted as earned: the
+// balance plus the prices of the skins bought, so a purchase half made shows as coins lost
+// or coins made.
 struct Expected {
   std::map<std::string, int> keys;
-  long long coins = 0;
+  long long earned = 0;
   long long coinsPending = 0;
+  std::map<std::string, int> bought;  // owned key of each skin bought, with its price
+  std::map<std::string, int> buying;  // purchases sent and not answered: they may have landed
 };
 
 class Round {
@@ -110,15 +124,19 @@ class Round {
       const json answer = game.Send(c.line);
       if (!answer.value("ok", false)) return c.line + " answered " + answer.dump();
       if (!c.key.empty()) expected_.keys[c.key] = c.value;
-      if (c.coins > 0) expected_.coins = answer.value("value", 0LL);
-      acknowledged += !c.key.empty() || c.coins > 0;
+      expected_.earned += c.coins;
+      if (!c.skin.empty()) {
+        expected_.buying.erase(c.skin);
+        if (answer.value("value", false)) expected_.bought[c.skin] = c.price;
+      }
+      acknowledged += !c.key.empty() || c.coins > 0 || !c.skin.empty();
     }
     // The kill: a burst of commands written without waiting, then SIGKILL a moment later.
     killedInSave = false;
     for (int n = Pick(1, 8); n > 0; --n) {
       Command c = Next();
       if (Pick(0, 3) == 0) {
-        c = {R"({"cmd":"call","path":"UserDataManager.SaveUserData"})", {}, 0, 0};
+        c = Plain(R"({"cmd":"call","path":"UserDataManager.SaveUserData"})");
         killedInSave = true;
       }
       expected_.coinsPending += c.coins;
@@ -134,30 +152,57 @@ class Round {
     std::string line;
     std::string key;  // a fresh key and its value, or none
     int value = 0;
-    int coins = 0;  // coins added, or 0
+    int coins = 0;     // coins added, or 0
+    std::string skin;  // the owned key of the skin bought, or none
+    int price = 0;
   };
+  static Command Plain(std::string line) {
+    Command c;
+    c.line = std::move(line);
+    return c;
+  }
 
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
   Command Next() {
-    const int kind = Pick(0, 9);
+    const int kind = Pick(0, 10);
     if (kind < 6) {
       const std::string key = "killtest" + std::to_string(nextKey_++);
       const int value = Pick(1, 1000000);
-      return {R"({"cmd":"call","path":"UserDataManager.SetUserData","args":[")" + key + "\"," +
-                  std::to_string(value) + "]}",
-              key, value, 0};
+      Command c = Plain(R"({"cmd":"call","path":"UserDataManager.SetUserData","args":[")" + key +
+                        "\"," + std::to_string(value) + "]}");
+      c.key = key;
+      c.value = value;
+      return c;
     }
     if (kind < 8) {
       const int coins = Pick(1, 9);
-      return {R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[)" +
-                  std::to_string(coins) + "]}",
-              {},
-              0,
-              coins};
+      Command c = Plain(R"({"cmd":"call","path":"UserDataManager.AddCoins","args":[)" +
+                        std::to_string(coins) + "]}");
+      c.coins = coins;
+      return c;
     }
-    if (kind < 9) return {R"({"cmd":"call","path":"UserDataManager.SaveUserData"})", {}, 0, 0};
-    return {R"({"cmd":"tick","frames":)" + std::to_string(Pick(1, 5)) + "}", {}, 0, 0};
+    if (kind < 9) {
+      if (Command buy = Purchase(); !buy.line.empty()) return buy;
+    }
+    if (kind < 10) return Plain(R"({"cmd":"call","path":"UserDataManager.SaveUserData"})");
+    return Plain(R"({"cmd":"tick","frames":)" + std::to_string(Pick(1, 5)) + "}");
+  }
+
+  // A skin neither bought nor being bought, at a price of a few coins; none when all are.
+  Command Purchase() {
+    const SkinKind& kind = kSkinKinds[Pick(0, 2)];
+    const int id = Pick(1, kind.count);
+    const std::string skin = kind.ownedKey + std::to_string(id);
+    if (expected_.bought.count(skin) || expected_.buying.count(skin)) return {};
+    const int price = Pick(1, 5);
+    expected_.buying[skin] = price;
+    Command c = Plain(R"({"cmd":"call","path":"UserDataManager.BuySkin","args":[)" +
+                      std::to_string(kind.type) + "," + std::to_string(id) + "," +
+                      std::to_string(price) + "]}");
+    c.skin = skin;
+    c.price = price;
+    return c;
   }
 
   std::string Check(gametest::KorvalixProcess& game) {
@@ -173,13 +218,30 @@ class Round {
                ", acknowledged " + std::to_string(value);
       }
     }
-    const long long coins = values.value("user_coin", 0LL);
-    if (coins < expected_.coins || coins > expected_.coins + expected_.coinsPending) {
-      return "user_coin is " + std::to_string(coins) + ", acknowledged " +
-             std::to_string(expected_.coins) + " with " + std::to_string(expected_.coinsPending) +
-             " more unanswered";
+    // Purchases left unanswered by the kill either landed whole or not at all.
+    for (const auto& [skin, price] : expected_.buying) {
+      if (values.value(skin, 0) == 1) expected_.bought[skin] = price;
     }
-    expected_.coins = coins;  // unanswered additions that landed are part of the balance now
+    expected_.buying.clear();
+    long long earned = values.value("user_coin", 0LL);
+    for (const auto& kind : kSkinKinds) {
+      for (int id = 1; id <= kind.count; ++id) {
+        const std::string skin = kind.ownedKey + std::to_string(id);
+        if (values.value(skin, 0) != 1) {
+          if (expected_.bought.count(skin)) return "an acknowledged purchase is missing: " + skin;
+          continue;
+        }
+        const auto it = expected_.bought.find(skin);
+        if (it == expected_.bought.end()) return skin + " is owned but was never bought";
+        earned += it->second;
+      }
+    }
+    if (earned < expected_.earned || earned > expected_.earned + expected_.coinsPending) {
+      return "user_coin with the prices of the skins owned makes " + std::to_string(earned) +
+             " coins earned, acknowledged " + std::to_string(expected_.earned) + " with " +
+             std::to_string(expected_.coinsPending) + " more unanswered";
+    }
+    expected_.earned = earned;  // unanswered additions that landed are earned now
     const std::string integrity = IntegrityCheck(options_.dataDir / "player.db");
     if (integrity != "ok") return "integrity_check: " + integrity;
     return {};
@@ -220,8 +282,8 @@ int main(int argc, char** argv) {
   if (ownFolder) fs::remove_all(options.dataDir);
   std::printf(
       "korvalix-killtest: %d rounds, %d acknowledged writes, %d kills during a save, %zu "
-      "keys checked at the end: %s\n",
-      options.rounds, acknowledged, inSave, expected.keys.size(),
+      "keys and %zu skins bought checked at the end: %s\n",
+      options.rounds, acknowledged, inSave, expected.keys.size(), expected.bought.size(),
       failure.empty() ? "every acknowledged write was there" : failure.c_str());
   return failure.empty() ? 0 : 1;
 }

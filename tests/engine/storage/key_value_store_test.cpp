@@ -309,6 +309,53 @@ TEST_F(KeyValueStoreTest, AWriteThatCannotCommitIsRefusedAndTheOldValueStays) {
   EXPECT_TRUE(store->SetInt("user_coin", 128));
 }
 
+// A change that spans keys (coins paid, a skin owned, the skin in use) lands whole or not at
+// all: refused at its start by another program's lock, or half way by a failing row.
+TEST_F(KeyValueStoreTest, SeveralKeysCommitTogetherOrNotAtAll) {
+  auto store = KeyValueStore::Open(folder_);
+  ASSERT_TRUE(store->SetInt("user_coin", 500));
+  ASSERT_TRUE(store->SetMany({{"user_coin", 300},
+                              {"get_ball_skin_data1", 1},
+                              {"bonus", 0.5f},
+                              {"try_ball_skin_data1", std::string("2026-12-24 10:00:00")}}));
+  EXPECT_EQ(store->Find("user_coin"), StoreValue(300));
+  EXPECT_EQ(store->Find("get_ball_skin_data1"), StoreValue(1));
+  EXPECT_EQ(store->Find("bonus"), StoreValue(0.5f));
+  EXPECT_EQ(store->Find("try_ball_skin_data1"), StoreValue(std::string("2026-12-24 10:00:00")));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  log::Clear();
+  EXPECT_FALSE(store->SetMany({{"user_coin", 100}, {"get_ball_skin_data2", 1}}));
+  ASSERT_EQ(log::Lines().size(), 1u);
+  EXPECT_TRUE(
+      LogHasError("cannot write \"user_coin\", \"get_ball_skin_data2\" together: database is "
+                  "locked; they keep their old values"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
+  // Another program's trigger refuses the second row: the first is taken back with it.
+  ASSERT_EQ(sqlite3_exec(other,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'boom' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  log::Clear();
+  EXPECT_FALSE(store->SetMany({{"user_coin", 100}, {"boom", 1}}));
+  EXPECT_TRUE(LogHasError("together: refused; they keep their old values"));
+  EXPECT_EQ(store->GetInt("user_coin"), 300);
+  EXPECT_FALSE(store->HasKey("get_ball_skin_data2"));
+  EXPECT_FALSE(store->HasKey("boom"));
+  sqlite3_exec(other, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(store->SetMany({{"user_coin", 100}, {"get_ball_skin_data2", 1}}));
+  store.reset();
+  store = KeyValueStore::Open(folder_);
+  EXPECT_EQ(store->GetInt("user_coin"), 100);
+  EXPECT_EQ(store->GetInt("get_ball_skin_data2"), 1);
+}
+
 struct WalDamageCase {
   const char* name;
   void (*damage)(const fs::path& wal);

@@ -109,6 +109,48 @@ TEST_F(AdServiceTest, InterstitialFailuresRetryThreeTimes) {
   EXPECT_EQ(ads().ISRetryCount, 3);
 }
 
+// Every failed interstitial is destroyed before its retry makes a fresh one: at low fill the
+// SDK would otherwise keep up to four dead objects per fresh request for the whole run.
+TEST_F(AdServiceTest, AFailedInterstitialIsDestroyed) {
+  Launch([](AdsSdk& sdk, kx::Settings& settings) {
+    settings.Set("ads_rewarded_unit", "");
+    sdk.FailNextLoads(4);
+  });
+  game->Seconds(5);
+  EXPECT_EQ(ads().ISRetryCount, 3);
+  EXPECT_EQ(sdk().state().interstitials, 0);
+  EXPECT_FALSE(ads().IsInterstitialReady());
+  ads().RequestInterstitialAdAgain();
+  game->Seconds(1);
+  EXPECT_EQ(sdk().state().interstitials, 1);
+  EXPECT_TRUE(ads().IsInterstitialReady());
+}
+
+// The star panel asks for the next interstitial as soon as it shows one: the open event, like
+// the close, names the adapter of the ad that showed, not of the one still loading.
+TEST_F(AdServiceTest, AnInterstitialsOpenAndCloseNameTheAdThatShowed) {
+  const std::string adapter = "com.google.ads.mediation.admob.AdMobAdapter";
+  Launch([&](AdsSdk& sdk, kx::Settings&) { sdk.SetAdapterName(adapter); });
+  LoadedAndQuiet();
+  const int source = ads().GetOfferSource(adapter);
+  ASSERT_NE(source, 0);
+  ads().ShowInterstitialAd();
+  ads().RequestInterstitialAdAgain();
+  game->Frames(2);
+  sdk().CloseAd();
+  game->Frames(2);
+  std::vector<std::string> named;
+  for (const Message& m : game->TakeMessages()) {
+    const MsgValue* value = m.GetArg("offer_source");
+    if (m.Name == "InterstitialStart" || m.Name == "InterstitialSuccess") {
+      ASSERT_NE(value, nullptr) << m.Name;
+      EXPECT_EQ(std::get<int>(*value), source) << m.Name;
+      named.push_back(m.Name);
+    }
+  }
+  EXPECT_EQ(named, (Names{"InterstitialStart", "InterstitialSuccess"}));
+}
+
 TEST_F(AdServiceTest, RequestsWhileLoadingOrLoadedIssueNoLoad) {
   Launch();
   sdk().TakeLoadRequests();

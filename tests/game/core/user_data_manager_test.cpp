@@ -146,6 +146,66 @@ TEST_F(PlayerData, CoinsAreStoredAndAnnouncedAndAnExactPaymentLeavesZero) {
   EXPECT_TRUE(game->TakeMessages().empty());
 }
 
+// A change that would take the balance below 0 is refused with a log line; one that leaves
+// exactly 0 is made.
+TEST_F(PlayerData, CoinsNeverGoBelowZero) {
+  UserDataManager& data = Booted();
+  data.AddCoins(100);
+  game->TakeMessages();
+  kx::log::Clear();
+  EXPECT_EQ(data.AddCoins(-500), 100);
+  EXPECT_TRUE(kx::log::Contains("-500 coins would take the balance of 100 below 0"));
+  EXPECT_EQ(game->store().GetInt("user_coin"), 100);
+  EXPECT_TRUE(game->TakeMessages().empty());
+  EXPECT_EQ(data.AddCoins(-100), 0);
+  EXPECT_EQ(game->store().GetInt("user_coin"), 0);
+}
+
+// A purchase pays, owns and selects in one write; a trial starts and selects in one write.
+// Refused (too few coins, another program's lock), it changes nothing in memory or on disk.
+TEST_F(PlayerData, PurchasesAndTrialStartsChangeEveryKeyOrNone) {
+  UserDataManager& data = Booted();
+  data.AddCoins(500);
+  game->TakeMessages();
+  EXPECT_TRUE(data.BuySkin(ETrySkinType::trailing, 2, 200));
+  EXPECT_TRUE(data.BuyTheme(1, 100));
+  EXPECT_FALSE(data.BuySkin(ETrySkinType::ball, 3, 300));  // 200 left
+  EXPECT_EQ(Coins(game->TakeMessages()), (Ints{300, 200}));
+  EXPECT_EQ(data.userCoins, 200);
+  EXPECT_TRUE(data.IsGetTrailing(2));
+  EXPECT_EQ(data.currentTrailing, 2);
+  EXPECT_TRUE(data.IsGetTheme(1));
+  EXPECT_EQ(data.themeId, 1);
+  EXPECT_FALSE(data.IsGetBallSkin(3));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "player.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(data.BuySkin(ETrySkinType::ball, 1, 50));
+  EXPECT_FALSE(data.BuyTheme(2, 50));
+  EXPECT_FALSE(data.StartTrySkin(ETrySkinType::button, 1));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(data.userCoins, 200);
+  EXPECT_FALSE(data.IsGetBallSkin(1));
+  EXPECT_EQ(data.currentBallSkin, 0);
+  EXPECT_FALSE(data.IsGetTheme(2));
+  EXPECT_EQ(data.themeId, 1);
+  EXPECT_FALSE(data.CanTryButtonSkin(1));
+  EXPECT_EQ(data.currentButtonSkin, 0);
+  EXPECT_TRUE(Coins(game->TakeMessages()).empty());
+
+  EXPECT_TRUE(data.StartTrySkin(ETrySkinType::button, 1));
+  UserDataManager& later = Relaunch().data();
+  EXPECT_EQ(later.userCoins, 200);
+  EXPECT_TRUE(later.IsGetTrailing(2));
+  EXPECT_EQ(later.currentTrailing, 2);
+  EXPECT_EQ(later.themeId, 1);
+  EXPECT_FALSE(later.IsGetBallSkin(1));
+  EXPECT_TRUE(later.CanTryButtonSkin(1));
+  EXPECT_EQ(later.currentButtonSkin, 1);
+}
+
 struct ChapterCase {
   std::set<int> won;
   int chapter;
@@ -235,8 +295,8 @@ TEST_F(PlayerData, NumbersAtTheIntLimitsSaturateOrAreRefused) {
   EXPECT_FALSE(data.CostCoins(-1));
   EXPECT_EQ(data.userCoins, INT_MAX);
   EXPECT_TRUE(data.CostCoins(INT_MAX));
-  EXPECT_EQ(data.AddCoins(INT_MIN), INT_MIN);
-  EXPECT_EQ(data.AddCoins(-1), INT_MIN);
+  EXPECT_EQ(data.AddCoins(INT_MIN), 0);  // refused: never below 0
+  EXPECT_EQ(data.AddCoins(-1), 0);
 
   for (int stage = 1; stage <= 12; ++stage) data.SetMainLevelData(stage, 3);
   EXPECT_EQ(data.GetMainLevelTotalStars(), 36);
@@ -335,7 +395,7 @@ TEST_F(PlayerData, ATrialRunsUntilExactlyTwentyFourHoursAfterItsStart) {
   EXPECT_FALSE(data.CanTryButtonSkin(1));
   EXPECT_EQ(data.currentButtonSkin, 0);
   EXPECT_EQ(game->store().GetInt("current_button_skin"), 0);
-  EXPECT_EQ(data.GetTryButtonSkinTime(1), kx::WallClock::StartOfDay(start + kDay));
+  EXPECT_EQ(data.GetTryButtonSkinTime(1), 0);  // long past: a countdown from it is over
   EXPECT_TRUE(data.CanTryBallSkin(1));
   EXPECT_EQ(data.currentBallSkin, 1);
   EXPECT_EQ(data.GetTryBallSkinTime(1), start + 3600);

@@ -4,10 +4,19 @@
 #include "game/rewards/skin_panel.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include "engine/base/log.h"
 #include "engine/time/wall_clock.h"
+#include "game/core/msg_manager.h"
 #include "game/rewards/skin_item.h"
 #include "game/rewards/store_panel.h"
+#include "game/stage/stage_manager.h"
 #include "game/ui/main_panel.h"
 #include "tests/game/rewards/rewards_game.h"
 
@@ -115,6 +124,115 @@ TEST_F(SkinPanelTest, TooFewCoinsOpenTheStoreOverTheShopAndChangeNothing) {
   EXPECT_TRUE(ui().IsOpened<StorePanel>());
   EXPECT_EQ(ui().FindCurrentUI()->name(), "StorePanel_0");
   EXPECT_TRUE(ui().IsOpened<SkinPanel>());
+}
+
+// Killed the moment a purchase announces the new balance: where the coins were once written
+// apart from the ownership, that was between the two.
+struct KillOnCoins {
+  void OnMessage(Message&) { raise(SIGKILL); }
+};
+
+// A purchase is one write: a process killed in the middle of buying never leaves the coins
+// spent and the skin not owned.
+TEST_F(SkinPanelTest, AKillInTheMiddleOfABuyNeverLeavesCoinsSpentForNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SkinPanel& shop = OpenShop(300);
+    game->Seconds(0.5);
+    KillOnCoins killer;
+    MsgManager::Instance()->Register("RefreshUserCoins",
+                                     DelegateMsgHandler(&killer, &KillOnCoins::OnMessage));
+    Entry(shop, 1).OnClick();
+    _exit(1);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  ContentPanelTest::Launch();  // on what the killed run left
+  const bool owned = data().IsGetBallSkin(1);
+  EXPECT_EQ(data().userCoins, owned ? 200 : 300);
+  EXPECT_EQ(data().currentBallSkin, owned ? 1 : 0);
+}
+
+// Another program holds the save's write lock: the purchase is refused whole, nothing changes
+// in memory either, and it is not taken for a purse too light (no coin store).
+TEST_F(SkinPanelTest, APurchaseTheStoreRefusesChangesNothing) {
+  SkinPanel& shop = OpenShop(300);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "player.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  kx::log::Clear();
+  ClickEntry(shop, 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(kx::log::Contains("they keep their old values"));
+  EXPECT_EQ(data().userCoins, 300);
+  EXPECT_FALSE(data().IsGetBallSkin(1));
+  EXPECT_EQ(data().currentBallSkin, 0);
+  EXPECT_FALSE(Entry(shop, 1).isGet);
+  EXPECT_TRUE(Shown(Entry(shop, 1), "Pill/Price"));
+  game->Seconds(0.5);
+  EXPECT_FALSE(ui().IsOpened<StorePanel>());
+  EXPECT_EQ(game->store().GetInt(UserDataKey::USER_COIN), 300);
+  EXPECT_EQ(game->store().GetInt(std::string(UserDataKey::GET_BALL_SKIN_DATA) + "1"), 0);
+}
+
+// A skin bought is no longer offered for a trial: the player would watch a video for nothing.
+TEST_F(SkinPanelTest, ABoughtSkinLeavesTheTrialOffers) {
+  SkinPanel& shop = OpenShop(300);
+  const std::vector<int>& offered = game->stages().TryBallSkin;
+  ASSERT_NE(std::find(offered.begin(), offered.end(), 1), offered.end());
+  ClickEntry(shop, 1);
+  EXPECT_TRUE(data().IsGetBallSkin(1));
+  EXPECT_EQ(std::find(offered.begin(), offered.end(), 1), offered.end());
+}
+
+// A trial that ran out while the shop was closed: the shop shows the price, the skin has left
+// use, and putting it on again costs its price.
+TEST_F(SkinPanelTest, ATrialThatRanOutBeforeTheShopOpenedShowsThePrice) {
+  Launch(0, [&](kx::KeyValueStore& store) {
+    game->wallClock().Pin(kNow);
+    store.SetString(std::string(UserDataKey::TRY_BALL_SKIN_DATA) + "2",
+                    kx::WallClock::Format(kNow - (24 * 3600 - 60)));
+    store.SetInt(UserDataKey::CURRENT_BALL_SKIN, 2);
+  });
+  ASSERT_TRUE(data().CanTryBallSkin(2));
+  game->wallClock().Pin(kNow + 3600);  // an hour past its end, on the main menu
+  ui().Close<MainPanel>();
+  SkinPanel& shop = Open<SkinPanel>();
+  auto& tried = Entry<Skin_BallItem>(shop, 2);
+  EXPECT_FALSE(tried.canTry);
+  EXPECT_FALSE(Shown(tried, "Pill/Try"));
+  EXPECT_TRUE(Shown(tried, "Pill/Price"));
+  EXPECT_EQ(data().currentBallSkin, 0);
+  EXPECT_EQ(game->store().GetInt(UserDataKey::CURRENT_BALL_SKIN), 0);
+  ClickEntry(shop, 2);
+  EXPECT_EQ(data().currentBallSkin, 0);
+  game->Seconds(0.5);
+  EXPECT_TRUE(ui().IsOpened<StorePanel>());  // too few coins to buy it
+}
+
+// A trial that runs out in the shop is over for good: a rebuilt list shows its price, and a
+// click on its entry is not a free selection.
+TEST_F(SkinPanelTest, ATrialThatRanOutInTheShopCannotBePutOnAgain) {
+  SkinPanel& shop = OpenShop(0, [](kx::KeyValueStore& store) {
+    store.SetString(std::string(UserDataKey::TRY_BALL_SKIN_DATA) + "2",
+                    TrialStartedSecondsAgo(24 * 3600 - 3));
+    store.SetInt(UserDataKey::CURRENT_BALL_SKIN, 2);
+  });
+  game->wallClock().Pin(kNow + 3);
+  game->Seconds(1.1);
+  EXPECT_FALSE(data().CanTryBallSkin(2));
+  EXPECT_EQ(data().currentBallSkin, 0);
+  ShowCategory(shop, 1);
+  ShowCategory(shop, 0);
+  auto& tried = Entry<Skin_BallItem>(shop, 2);
+  EXPECT_FALSE(tried.canTry);
+  EXPECT_TRUE(Shown(tried, "Pill/Price"));
+  ClickEntry(shop, 2);
+  EXPECT_EQ(data().currentBallSkin, 0);
 }
 
 TEST_F(SkinPanelTest, AStoredSelectionNeitherOwnedNorTriedIsReset) {

@@ -147,18 +147,28 @@ TEST_F(SpinPanelTest, AFurtherSpinNeedsAVideoThatPaidOut) {
   EXPECT_GT(spin.totalRound, turned + 6);
 }
 
-TEST_F(SpinPanelTest, TheBackKeyMidTurnClosesAtOnceAndDropsThePrize) {
+// The back key does what Skip does: nothing while the wheel turns, so a prize once drawn is
+// seen and paid; once the wheel has stopped it leaves.
+TEST_F(SpinPanelTest, TheBackKeyMidTurnWaitsForThePrize) {
   SpinPanel& spin = OpenSpin();
   spin.OnClickSpin();
   game->Seconds(1);
-  game->TakeMessageNames();
-  game->session().input().KeyDown(kx::Key::Back);
+  kx::Input& input = game->session().input();
+  input.KeyDown(kx::Key::Back);
   game->Frames(1);
+  input.KeyUp(kx::Key::Back);
+  game->Seconds(0.5);
+  ASSERT_TRUE(ui().IsOpened<SpinPanel>());
+  game->Seconds(4);
+  const int prize = spin.Config.GoldConfig[static_cast<std::size_t>(spin.rewardId)];
+  EXPECT_EQ(data().userCoins, 300 + prize);
+  game->TakeMessageNames();
+  input.KeyDown(kx::Key::Back);
+  game->Frames(1);
+  input.KeyUp(kx::Key::Back);
   EXPECT_FALSE(ui().IsOpened<SpinPanel>());
   const std::vector<std::string> sent = game->TakeMessageNames();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "VictoryShowFireworks"), sent.end());
-  game->Seconds(5);
-  EXPECT_EQ(data().userCoins, 300);
 }
 
 }  // namespace

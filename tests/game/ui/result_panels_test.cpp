@@ -9,6 +9,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/ads/vlm_admob_manager.h"
 #include "game/rewards/spin_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/collect_star_panel.h"
 #include "game/ui/defeat_panel.h"
@@ -71,6 +72,13 @@ class ResultPanels : public ::testing::Test {
     if (watched) sdk().FinishVideo();
     sdk().CloseAd();
     game->Frames(2);
+  }
+
+  void PressBack() {
+    kx::Input& input = game->session().input();
+    input.KeyDown(kx::Key::Back);
+    game->Frames(1);
+    input.KeyUp(kx::Key::Back);
   }
 
   TempDir dir;
@@ -179,28 +187,94 @@ TEST_F(ResultPanels, TheFirstVictoryLocksTheButtonsThenPointsAtTheSpin) {
   EXPECT_NEAR(hand.y, spin.y, 1.5f);
 }
 
-TEST_F(ResultPanels, AWatchedSpinVideoGrantsTheSpinOnlyWhileTheVictoryPanelIsOnTop) {
+// The victory panel's video pays its spin whatever panel came on top meanwhile; the video of
+// the lucky spin over it is the spin's, never the victory panel's.
+TEST_F(ResultPanels, TheVictoryPanelsVideoIsItsOwnEvenUnderAnotherPanel) {
   Launch(1, 3);
   VictoryPanel& panel = Victory(1);
   game->Seconds(0.5);
   panel.OnClickSpin();
   game->Frames(2);
   ASSERT_TRUE(sdk().showing());
-  // Another panel on top takes the video's messages away from the victory panel.
   ASSERT_NE(game->ui().Open<DefeatPanel>(), nullptr);
   CloseAd(true);
   EXPECT_FALSE(panel.isVedioAdRewared);
+  EXPECT_FALSE(panel.isClickSpin);
   game->Seconds(0.5);
-  EXPECT_FALSE(game->ui().IsOpened<SpinPanel>());
+  ASSERT_TRUE(game->ui().IsOpened<SpinPanel>());
   game->ui().Close<DefeatPanel>();
+  SpinPanel* spin = game->ui().FindUI<SpinPanel>();
+  spin->OnClickSpin();
+  game->Seconds(5);
+  spin->OnClickSpinAgain();
+  game->Frames(2);
+  ASSERT_TRUE(sdk().showing());
+  sdk().FinishVideo();
+  game->Frames(2);
+  EXPECT_TRUE(spin->isVedioAdRewared);
+  EXPECT_FALSE(panel.isVedioAdRewared);
+  CloseAd(false);
+  EXPECT_FALSE(spin->isVedioAdRewared);
+}
+
+// A reward the player watched for is paid though the panel that offered it closed before the
+// ad ended: the store's coins, the star panel's star, the victory panel's spin.
+TEST_F(ResultPanels, AWatchedRewardIsPaidThoughItsPanelClosedMeanwhile) {
+  Launch(2, 1);
+  const int coins = game->data().userCoins;
+  StorePanel* store = game->ui().Open<StorePanel>();
+  game->Seconds(0.5);
+  store->OnClickAddAdsCoin();
+  game->Frames(2);
+  ASSERT_TRUE(sdk().showing());
+  game->ui().Close<StorePanel>();
+  game->Frames(1);
+  CloseAd(true);
+  EXPECT_EQ(game->data().userCoins, coins + 100);
+
   game->Seconds(1);
+  game->stages().currentStageNum = 2;
+  CollectStarPanel* star = game->ui().Open<CollectStarPanel>();
+  game->Seconds(0.5);
+  star->OnClickAds();
+  game->Frames(2);
+  ASSERT_TRUE(sdk().showing());
+  sdk().FinishVideo();
+  game->Frames(2);  // paid out while the panel was open
+  game->ui().Close<CollectStarPanel>();
+  game->Frames(1);
+  game->stages().currentStageNum = 1;  // the player has moved on
+  CloseAd(false);
+  EXPECT_EQ(game->data().GetMainLevelStars(2), 2);
+  EXPECT_EQ(game->data().GetMainLevelStars(1), 1);
+
+  game->Seconds(1);
+  VictoryPanel& panel = Victory(1);
+  game->Seconds(0.5);
   panel.OnClickSpin();
   game->Frames(2);
+  game->ui().Close<VictoryPanel>();
+  game->Frames(1);
   CloseAd(true);
-  EXPECT_FALSE(panel.isVedioAdRewared);
   game->Seconds(0.5);
-  EXPECT_TRUE(game->ui().IsOpened<SpinPanel>());
-  EXPECT_FALSE(panel.isClickSpin);
+  ASSERT_TRUE(game->ui().IsOpened<SpinPanel>());
+
+  // The lucky spin's further spin: it turns on a lucky spin opened again.
+  SpinPanel* spin = game->ui().FindUI<SpinPanel>();
+  spin->OnClickSpin();
+  game->Seconds(5);
+  const int before = game->data().userCoins;
+  spin->OnClickSpinAgain();
+  game->Frames(2);
+  ASSERT_TRUE(sdk().showing());
+  game->ui().Close<SpinPanel>();
+  game->Frames(1);
+  CloseAd(true);
+  SpinPanel* again = game->ui().FindUI<SpinPanel>();
+  ASSERT_NE(again, nullptr);
+  game->Seconds(5);
+  EXPECT_GT(again->totalRound, 3);
+  EXPECT_GT(game->data().userCoins, before);
 }
 
 TEST_F(ResultPanels, TheStarPanelFallsBackOnTheInterstitial) {
@@ -250,6 +324,42 @@ TEST_F(ResultPanels, TheBackKeySkipsTheStarPanelAndLeavesTheVictoryPanel) {
   game->Seconds(1);
   EXPECT_FALSE(game->ui().IsOpened<VictoryPanel>());
   EXPECT_TRUE(game->ui().IsOpened<MainPanel>());
+}
+
+// While an ad shows, the back key is the ad's: it closes the ad as its close button does and
+// never reaches the panel under it, which stays to pay what was watched.
+TEST_F(ResultPanels, TheBackKeyUnderAnAdClosesTheAdNotThePanel) {
+  Launch(1, 3);
+  const int coins = game->data().userCoins;
+  StorePanel* store = game->ui().Open<StorePanel>();
+  game->Seconds(0.5);
+  store->OnClickAddAdsCoin();
+  game->Frames(2);
+  ASSERT_TRUE(sdk().showing());
+  PressBack();  // before the video's end: closed early, nothing earned
+  game->Seconds(1);
+  EXPECT_FALSE(sdk().showing());
+  EXPECT_TRUE(game->ui().IsOpened<StorePanel>());
+  EXPECT_EQ(game->data().userCoins, coins);
+  store->OnClickAddAdsCoin();
+  game->Frames(2);
+  sdk().FinishVideo();
+  PressBack();
+  game->Seconds(1);
+  EXPECT_FALSE(sdk().showing());
+  EXPECT_TRUE(game->ui().IsOpened<StorePanel>());
+  EXPECT_EQ(game->data().userCoins, coins + 100);
+  game->ui().Close<StorePanel>();
+
+  VictoryPanel& panel = Victory(1);
+  game->Seconds(0.5);
+  panel.OnClickSpin();
+  game->Frames(2);
+  sdk().FinishVideo();
+  PressBack();
+  game->Seconds(1);
+  EXPECT_TRUE(game->ui().IsOpened<VictoryPanel>());
+  EXPECT_TRUE(game->ui().IsOpened<SpinPanel>());
 }
 
 }  // namespace
