@@ -189,13 +189,13 @@ bool ParseStages(std::string_view text, std::vector<int>& out) {
   return true;
 }
 
-/// The bench's input: the left half held, then the right, a second each, so that the wall
+/// The bench's input: the left half held, then the right, half a second each, so that the wall
 /// swings back and forth around where it started: a turn held on and on throws the ball out
 /// of some stages (31) and a long one either way can win them. The pointer is lifted for one
 /// frame between the halves, as a finger would be.
 class Swing {
  public:
-  static constexpr int kFrames = 50;
+  static constexpr int kFrames = 25;
 
   explicit Swing(kx::Input& input) : input_(input) {
     input_.SetPointer(kx::Input::PointerState::Down, SideAt(0));
