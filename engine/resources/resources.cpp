@@ -52,12 +52,28 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-  auto t = Build(std::string(path), 0);
+  int height = 0;
+  auto t = Build(std::string(path), 0, height);
   if (t) templates_.emplace(std::string(path), t);
   return t;
 }
 
-std::shared_ptr<const Template> Resources::Build(const std::string& path, int depth) {
+std::shared_ptr<const Template> Resources::Build(const std::string& path, int depth, int& height) {
+  // A file is parsed once however many templates name it; a build that would now nest too
+  // deep goes the long way, to fail as it always has.
+  if (auto it = built_.find(path);
+      it != built_.end() && depth + it->second.height <= kMaxBaseDepth) {
+    height = it->second.height;
+    return it->second.built;
+  }
+  std::shared_ptr<const Template> built = BuildFromFile(path, depth, height);
+  if (built) built_.insert_or_assign(path, Built{built, height});
+  return built;
+}
+
+std::shared_ptr<const Template> Resources::BuildFromFile(const std::string& path, int depth,
+                                                         int& height) {
+  height = 0;
   auto json = LoadJson(path);
   if (!json) return nullptr;
   const std::string file = FileOf(path, ".json").string();
@@ -75,20 +91,23 @@ std::shared_ptr<const Template> Resources::Build(const std::string& path, int de
                  " (a cycle?)");
       return nullptr;
     }
-    auto baseTemplate = Build(base->get<std::string>(), depth + 1);
+    int baseHeight = 0;
+    auto baseTemplate = Build(base->get<std::string>(), depth + 1, baseHeight);
     if (!baseTemplate) {
       log::Error(file + ": its base template " + base->dump() + " could not be loaded");
       return nullptr;
     }
+    height = baseHeight + 1;
     nlohmann::json tree = ApplyOverrides(baseTemplate->tree(), *json, file);
-    if (!ExpandPrefabs(tree, file, depth)) return nullptr;
+    if (!ExpandPrefabs(tree, file, depth, height)) return nullptr;
     return std::make_shared<Template>(path, std::move(tree));
   }
-  if (!ExpandPrefabs(*json, file, depth)) return nullptr;
+  if (!ExpandPrefabs(*json, file, depth, height)) return nullptr;
   return std::make_shared<Template>(path, std::move(*json));
 }
 
-bool Resources::ExpandPrefabs(nlohmann::json& node, const std::string& file, int depth) {
+bool Resources::ExpandPrefabs(nlohmann::json& node, const std::string& file, int depth,
+                              int& height) {
   if (!node.is_object()) return true;
   if (auto prefab = node.find("prefab"); prefab != node.end()) {
     if (!prefab->is_string() || depth >= kMaxBaseDepth) {
@@ -96,16 +115,18 @@ bool Resources::ExpandPrefabs(nlohmann::json& node, const std::string& file, int
                  std::to_string(kMaxBaseDepth) + " deep");
       return false;
     }
-    auto source = Build(prefab->get<std::string>(), depth + 1);
+    int sourceHeight = 0;
+    auto source = Build(prefab->get<std::string>(), depth + 1, sourceHeight);
     if (!source) {
       log::Error(file + ": its prefab " + prefab->dump() + " could not be loaded");
       return false;
     }
+    height = std::max(height, sourceHeight + 1);
     node = ApplyPrefab(source->tree(), node, file);
   }
   if (auto children = node.find("children"); children != node.end() && children->is_array()) {
     for (nlohmann::json& child : *children) {
-      if (!ExpandPrefabs(child, file, depth)) return false;
+      if (!ExpandPrefabs(child, file, depth, height)) return false;
     }
   }
   return true;

@@ -48,12 +48,22 @@ class Resources {
 
  private:
   void ReportMissing(const std::string& what);
-  std::shared_ptr<const Template> Build(const std::string& path, int depth);
-  /// Replaces every object that names a "prefab" by that template with the object's changes.
-  bool ExpandPrefabs(nlohmann::json& node, const std::string& file, int depth);
+  /// The template of a file as built from it (never one replaced at run time); `height` is
+  /// how deep its bases and prefabs nest.
+  std::shared_ptr<const Template> Build(const std::string& path, int depth, int& height);
+  std::shared_ptr<const Template> BuildFromFile(const std::string& path, int depth, int& height);
+  /// Replaces every object that names a "prefab" by that template with the object's changes;
+  /// `height` grows to cover the prefabs' nesting.
+  bool ExpandPrefabs(nlohmann::json& node, const std::string& file, int depth, int& height);
+
+  struct Built {
+    std::shared_ptr<const Template> built;
+    int height;
+  };
 
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
+  std::map<std::string, Built, std::less<>> built_;
   std::set<std::string> reportedMissing_;
 };
 

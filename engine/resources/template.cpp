@@ -263,12 +263,12 @@ namespace {
 // Every text of the tree with `from` replaced by `to`: a theme variant's sprite folder.
 void ReplaceTexts(json& node, const std::string& from, const std::string& to) {
   if (node.is_string()) {
-    std::string text = node.get<std::string>();
+    // In place: most texts do not hold `from`, and a theme's variants have thousands.
+    std::string& text = node.get_ref<std::string&>();
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size())) {
       text.replace(at, from.size(), to);
     }
-    node = std::move(text);
   } else if (node.is_structured()) {
     for (json& child : node) ReplaceTexts(child, from, to);
   }

@@ -22,9 +22,30 @@ nlohmann::json ToJson(const Message& m) {
   return {{"name", m.Name}, {"args", args}};
 }
 
+/// What "messages" will answer, kept as runs of equal messages: a held side sends the same
+/// message every physics step, and most runs are never read, so JSON is made only when asked.
 struct SentMessages {
-  std::deque<nlohmann::json> kept;
+  struct Run {
+    Message message;
+    std::size_t count;
+  };
+  std::deque<Run> runs;
+  std::size_t kept = 0;
   std::size_t dropped = 0;
+
+  void Record(const Message& m) {
+    if (!runs.empty() && runs.back().message.Name == m.Name &&
+        runs.back().message.mArgHash == m.mArgHash) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({m, 1});
+    }
+    if (++kept > kKeptMessages) {
+      if (--runs.front().count == 0) runs.pop_front();
+      --kept;
+      ++dropped;
+    }
+  }
 };
 
 }  // namespace
@@ -32,20 +53,16 @@ struct SentMessages {
 void AddGameCommands(kx::Automation& automation, GameSession& session) {
   // Every message sent is recorded, listened to or not, until the next "messages" command.
   auto sent = std::make_shared<SentMessages>();
-  MsgManager::observer = [sent](const Message& m) {
-    sent->kept.push_back(ToJson(m));
-    if (sent->kept.size() > kKeptMessages) {
-      sent->kept.pop_front();
-      ++sent->dropped;
-    }
-  };
+  MsgManager::observer = [sent](const Message& m) { sent->Record(m); };
   automation.AddCommand("messages", [sent](const nlohmann::json&) {
     nlohmann::json list = nlohmann::json::array();
-    for (nlohmann::json& m : sent->kept) list.push_back(std::move(m));
+    for (const SentMessages::Run& run : sent->runs) {
+      const nlohmann::json m = ToJson(run.message);
+      for (std::size_t i = 0; i < run.count; ++i) list.push_back(m);
+    }
     nlohmann::json answer = kx::AutomationOk(std::move(list));
     if (sent->dropped > 0) answer["dropped"] = sent->dropped;
-    sent->kept.clear();
-    sent->dropped = 0;
+    *sent = SentMessages{};
     return answer;
   });
 

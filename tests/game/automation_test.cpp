@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/storage/key_value_store.h"
 #include "game/boot/automation_commands.h"
+#include "game/core/msg_manager.h"
 #include "game/stage/stage_manager.h"
 #include "tests/game/support/korvalix_process.h"
 #include "tests/game/support/test_game.h"
@@ -197,6 +198,37 @@ TEST_F(Driver, UnreadMessagesAndLogLinesAreBoundedWithADroppedCount) {
   EXPECT_EQ(log["value"].size(), kx::log::kKeptLines);
   EXPECT_EQ(log["dropped"], calls - kx::log::kKeptLines);
   EXPECT_EQ(Do(R"({"cmd":"messages"})"), (json{{"ok", true}, {"value", json::array()}}));
+}
+
+// Equal messages in a row (the wall's of every held step) answer one by one, in order with
+// the others, and count against the bound one by one.
+TEST_F(Driver, RepeatedMessagesAnswerOneByOneInOrderAndWithinTheBound) {
+  First();
+  Value(R"({"cmd":"messages"})");
+  auto send = [](const std::string& name, int v) {
+    Message m(name);
+    m.AddArg("v", v);
+    MsgManager::Instance()->SendMessage(m);
+  };
+  auto sent = [](const std::string& name, int v) {
+    return json{{"name", name}, {"args", {{"v", v}}}};
+  };
+  for (const auto& [name, v] : {std::pair{"A", 1}, {"A", 1}, {"A", 2}, {"B", 2}, {"A", 2}}) {
+    send(name, v);
+  }
+  EXPECT_EQ(Value(R"({"cmd":"messages"})"),
+            json::array({sent("A", 1), sent("A", 1), sent("A", 2), sent("B", 2), sent("A", 2)}));
+
+  send("A", 0);
+  for (int i = 0; i < 10005; ++i) send("B", 1);
+  send("C", 1);
+  const json answer = Do(R"({"cmd":"messages"})");
+  const json& kept = answer["value"];
+  ASSERT_EQ(kept.size(), 10000u);
+  EXPECT_EQ(answer["dropped"], 7);
+  EXPECT_EQ(kept.front(), sent("B", 1));
+  EXPECT_EQ(kept[9998], sent("B", 1));
+  EXPECT_EQ(kept.back(), sent("C", 1));
 }
 
 TEST_F(Driver, FindDescribesALiveObjectAtAScenePath) {

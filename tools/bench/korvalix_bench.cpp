@@ -2,14 +2,17 @@
 //
 //   korvalix-bench physics [STAGES] [--steps N] [--rounds N]
 //
-// For each stage (a number, a range "1-10" or a list "1,4,10"; every stage by default): loads
-// it through the game, holds the left half so the wall turns, lets it settle, then copies its
-// live Box2D world into a raw one (same bodies, shapes, materials, layer filter, joints and
-// iterations) and steps both in turn in one process, the raw one with the velocities the game
-// gave its kinematic bodies. It prints our physics step (the engine's: sync, drive, Box2D,
-// write-back, dispatch) and the whole game frame of one step (the game's hooks and ticks,
-// sequences and tweens as well), each against the raw step, then the share of each phase
-// from a pass with the phase timing on. No verdicts: the figures are for the reader.
+// For each stage (a number, a range "1-10" or a list "1,4,10"; stages 1-10 by default): loads
+// it through the game and swings the wall (the left half held, then the right, in turn: a
+// steady turn throws the ball out of some stages), lets it get going, then copies its live Box2D
+// world into a raw one (same bodies, shapes, materials, layer filter, joints and iterations)
+// and steps both in turn in one process, the raw one with the velocities the game gave its
+// kinematic bodies. Its headline is the whole game frame of one step (the game's hooks and
+// ticks, sequences and tweens as well: what a player's machine pays) against the raw step,
+// next to our physics step (the engine's: sync, drive, Box2D, write-back, dispatch) against
+// it; then the real-time factor of measured runs (through the automation driver, the bare
+// frame loop, raw Box2D alone) and the share of each phase from a pass with the phase timing
+// on. No verdicts: the figures are for the reader.
 
 #include <box2d/box2d.h>
 
@@ -22,12 +25,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/engine_commands.h"
 #include "engine/app/frame_stats.h"
+#include "engine/automation/automation.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_commands.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
+#include "game/boot/automation_commands.h"
 #include "game/boot/game_session.h"
+#include "game/core/msg_manager.h"
 #include "game/stage/stage_manager.h"
 
 namespace {
@@ -120,23 +128,27 @@ class RawWorld {
   /// Notes the velocities the game just gave its kinematic bodies, for the matching raw step.
   void RecordDrive() {
     for (auto& [from, to] : kinematic_) {
-      drives_.push_back({from->GetLinearVelocity(), from->GetAngularVelocity()});
+      recording_.drives.push_back({from->GetLinearVelocity(), from->GetAngularVelocity()});
     }
+    ++recording_.steps;
   }
-  /// The steps recorded since the last call, each driven as the game drove its own.
-  void StepRecorded() {
+  /// Steps the block recorded before the newest, each step driven as the game drove its own,
+  /// and holds the newest for the next call. Never the steps the game has just taken: a copy
+  /// stepped straight after an identical world runs faster than the same steps alone.
+  void StepEarlierBlock() {
     std::size_t at = 0;
-    while (at < drives_.size()) {
+    for (int i = 0; i < earlier_.steps; ++i) {
       for (auto& [from, to] : kinematic_) {
-        to->SetLinearVelocity(drives_[at].velocity);
-        to->SetAngularVelocity(drives_[at].angularVelocity);
+        to->SetLinearVelocity(earlier_.drives[at].velocity);
+        to->SetAngularVelocity(earlier_.drives[at].angularVelocity);
         ++at;
       }
       world_.Step(kx::Time::kFixedStep, kx::PhysicsWorld::kVelocityIterations,
                   kx::PhysicsWorld::kPositionIterations);
-      if (kinematic_.empty()) break;
     }
-    drives_.clear();
+    std::swap(earlier_, recording_);
+    recording_.steps = 0;
+    recording_.drives.clear();
   }
   int bodies() const { return world_.GetBodyCount(); }
 
@@ -149,7 +161,11 @@ class RawWorld {
     b2Vec2 velocity;
     float angularVelocity;
   };
-  std::vector<Drive> drives_;
+  struct Block {
+    int steps = 0;
+    std::vector<Drive> drives;  // one for each kinematic body, step by step
+  };
+  Block recording_, earlier_;
 };
 
 struct Spread {
@@ -173,6 +189,55 @@ bool ParseStages(std::string_view text, std::vector<int>& out) {
   return true;
 }
 
+/// The bench's input: the left half held, then the right, half a second each, so that the wall
+/// swings back and forth around where it started: a turn held on and on throws the ball out
+/// of some stages (31) and a long one either way can win them. The pointer is lifted for one
+/// frame between the halves, as a finger would be.
+class Swing {
+ public:
+  static constexpr int kFrames = 25;
+
+  explicit Swing(kx::Input& input) : input_(input) {
+    input_.SetPointer(kx::Input::PointerState::Down, SideAt(0));
+  }
+  /// Called before each frame.
+  void Next() {
+    switch (++frame_ % kFrames) {
+      case 0:
+        input_.SetPointer(kx::Input::PointerState::Up);
+        break;
+      case 1:
+        input_.SetPointer(kx::Input::PointerState::Down, SideAt(frame_));
+        break;
+      default:
+        break;
+    }
+  }
+  /// For the driver: the pointer command due before the next frame (empty when none), and the
+  /// frames it may tick from there before the next one is due; it then calls Skip.
+  std::string DueCommand() const {
+    const long next = frame_ + 1;
+    if (next % kFrames == 0) return R"({"cmd":"pointer","state":"up"})";
+    if (next % kFrames != 1) return {};
+    const kx::Vec2 at = SideAt(next);
+    return R"({"cmd":"pointer","state":"down","x":)" + std::to_string(at.x) + R"(,"y":)" +
+           std::to_string(at.y) + "}";
+  }
+  int QuietFrames() const {
+    const long r = (frame_ + 1) % kFrames;
+    return r == 0 ? 1 : static_cast<int>(kFrames - r);
+  }
+  void Skip(int frames) { frame_ += frames; }
+
+ private:
+  static kx::Vec2 SideAt(long frame) {
+    return (frame / kFrames) % 2 == 0 ? kx::Vec2{200, 960} : kx::Vec2{880, 960};
+  }
+
+  kx::Input& input_;
+  long frame_ = 0;
+};
+
 void BenchStage(int stage, int steps, int rounds) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("kx_bench_" + std::to_string(stage));
@@ -186,8 +251,12 @@ void BenchStage(int stage, int steps, int rounds) {
     return;
   }
   session.StartStageDirectly(stage);
-  session.input().SetPointer(kx::Input::PointerState::Down, kx::Vec2{200, 960});
-  for (int i = 0; i < 150; ++i) session.RunFrame(kx::Time::kFixedStep);  // the wall at speed
+  Swing swing(session.input());
+  auto frame = [&] {
+    swing.Next();
+    session.RunFrame(kx::Time::kFixedStep);
+  };
+  for (int i = 0; i < 150; ++i) frame();  // the wall swinging
 
   auto* physics = session.scene().Get<kx::PhysicsWorld>();
   RawWorld raw(*physics);
@@ -201,21 +270,23 @@ void BenchStage(int stage, int steps, int rounds) {
   // In turn, a block of steps of each, so that the machine's drift hits both alike; blocks
   // keep the clock reads out of the figures. The whole frame is timed with the engine's own
   // timing off (it reads the clock in every step), our physics step in blocks of their own
-  // with it on; each is set against the raw steps that mirror its block.
+  // with it on; each is set against the raw steps of a block like it (the one before).
   constexpr int kBlock = 25;
   const int blocks = std::max(1, steps / kBlock);
-  std::vector<double> frame, step, bare, frameRatio, stepRatio;
+  std::vector<double> game, step, bare, frameRatio, stepRatio, loopSpeed, rawSpeed;
   auto runBlock = [&](double& ours, double& theirs) {
     const auto t0 = Clock::now();
     for (int i = 0; i < kBlock; ++i) {
-      session.RunFrame(kx::Time::kFixedStep);
+      frame();
       raw.RecordDrive();
     }
     const auto t1 = Clock::now();
-    raw.StepRecorded();
+    raw.StepEarlierBlock();
     ours += Micros(t0, t1);
     theirs += Micros(t1, Clock::now());
   };
+  double unused = 0;
+  runBlock(unused, unused);  // the raw world's first block to step
   for (int r = 0; r < rounds && stillPlaying(); ++r) {
     double ours = 0, theirs = 0, timed = 0, timedTheirs = 0, engine = 0;
     for (int b = 0; b < blocks; ++b) {
@@ -228,44 +299,87 @@ void BenchStage(int stage, int steps, int rounds) {
     }
     if (!stillPlaying()) break;  // this round ended in another world: not counted
     const double n = double(blocks) * kBlock;
-    frame.push_back(ours / n);
+    game.push_back(ours / n);
     step.push_back(engine / n);
     bare.push_back(theirs / n);
     frameRatio.push_back(ours / theirs);
     stepRatio.push_back(engine / timedTheirs);
+    loopSpeed.push_back(1e6 * n * kx::Time::kFixedStep / ours);
+    rawSpeed.push_back(1e6 * n * kx::Time::kFixedStep / theirs);
   }
+  physics->SetTiming(kx::PhysicsWorld::Timing::Off);
+
+  // Headless simulation as a driver session runs it: the same swing, ticked through the
+  // driver's commands, with its record of every message sent.
+  std::vector<double> driverSpeed;
+  {
+    kx::Automation automation;
+    kx::AddEngineCommands(automation, session.scene(), &session.store(), kx::Time::kFixedStep);
+    AddGameCommands(automation, session);
+    kx::AddInputCommands(automation, session.input());
+    for (int r = 0; r < rounds && stillPlaying(); ++r) {
+      int left = blocks * kBlock;
+      const auto t0 = Clock::now();
+      while (left > 0) {
+        if (const std::string due = swing.DueCommand(); !due.empty()) automation.HandleLine(due);
+        const int n = std::min(left, swing.QuietFrames());
+        automation.HandleLine(R"({"cmd":"tick","frames":)" + std::to_string(n) + "}");
+        swing.Skip(n);
+        left -= n;
+      }
+      const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+      if (!stillPlaying()) break;
+      driverSpeed.push_back(blocks * kBlock * kx::Time::kFixedStep / seconds);
+    }
+    MsgManager::observer = nullptr;  // the driver is gone; the session lives on
+  }
+
   // The phases, in a pass of their own: six clock reads a step weigh on small phases.
   physics->SetTiming(kx::PhysicsWorld::Timing::Phases);
   const auto p0 = Clock::now();
-  for (int i = 0; i < steps && stillPlaying(); ++i) session.RunFrame(kx::Time::kFixedStep);
+  for (int i = 0; i < steps && stillPlaying(); ++i) frame();
   const double frameSeconds = std::chrono::duration<double>(Clock::now() - p0).count();
   const kx::PhysicsWorld::PhaseTimes phases = physics->phaseTimes();
   physics->SetTiming(kx::PhysicsWorld::Timing::Off);
 
   std::printf("stage %2d  %d bodies, %d fixtures; %d rounds of %d steps (median, p10-p90)\n", stage,
               physics->bodyCount(), physics->fixtureCount(), rounds, blocks * kBlock);
-  auto row = [](const char* name, const std::vector<double>& v, const char* unit) {
-    const Spread x = SpreadOf(v);
-    std::printf("  %-34s %8.3f %s  (%.3f-%.3f)\n", name, x.p50, unit, x.p10, x.p90);
-  };
-  row("raw Box2D step", bare, "us");
-  row("our physics step", step, "us");
-  row("game frame of one step", frame, "us");
-  row("our physics step / raw", stepRatio, "x ");
-  row("game frame / raw", frameRatio, "x ");
-  std::printf("  headless simulation: %.0fx real time (raw Box2D alone %.0fx)\n",
-              1e6 * kx::Time::kFixedStep / SpreadOf(frame).p50,
-              1e6 * kx::Time::kFixedStep / SpreadOf(bare).p50);
-  auto share = [&](const char* name, double seconds) {
-    std::printf("    %-32s %5.1f%%  %6.2f us\n", name, 100 * seconds / frameSeconds,
-                1e6 * seconds / static_cast<double>(std::max(1L, phases.steps)));
-  };
-  share("sync (changes, colliders)", phases.sync);
-  share("drive (kinematic, teleports)", phases.drive);
-  share("Box2D step", phases.box2d);
-  share("write-back", phases.writeBack);
-  share("contact dispatch", phases.dispatch);
-  share("game hooks, ticks, tweens", frameSeconds - phases.step);
+  if (game.empty()) {
+    std::printf("  no round measured: the stage was won or lost before the first one ended\n");
+  } else {
+    auto row = [](const char* name, const std::vector<double>& v, const char* unit) {
+      const Spread x = SpreadOf(v);
+      std::printf("  %-34s %8.3f %s  (%.3f-%.3f)\n", name, x.p50, unit, x.p10, x.p90);
+    };
+    auto speed = [](const char* name, const std::vector<double>& v) {
+      const Spread x = SpreadOf(v);
+      std::printf("  %-34s %8.0f x real time  (%.0f-%.0f)\n", name, x.p50, x.p10, x.p90);
+    };
+    row("game frame / raw", frameRatio, "x ");
+    row("our physics step / raw", stepRatio, "x ");
+    row("raw Box2D step", bare, "us");
+    row("our physics step", step, "us");
+    row("game frame of one step", game, "us");
+    if (driverSpeed.empty()) {
+      std::printf("  %-34s no round measured\n", "headless, through the driver");
+    } else {
+      speed("headless, through the driver", driverSpeed);
+    }
+    speed("headless, bare frame loop", loopSpeed);
+    speed("raw Box2D alone", rawSpeed);
+  }
+  if (phases.steps > 0) {
+    auto share = [&](const char* name, double seconds) {
+      std::printf("    %-32s %5.1f%%  %6.2f us\n", name, 100 * seconds / frameSeconds,
+                  1e6 * seconds / static_cast<double>(phases.steps));
+    };
+    share("sync (changes, colliders)", phases.sync);
+    share("drive (kinematic, teleports)", phases.drive);
+    share("Box2D step", phases.box2d);
+    share("write-back", phases.writeBack);
+    share("contact dispatch", phases.dispatch);
+    share("game hooks, ticks, tweens", frameSeconds - phases.step);
+  }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 }
@@ -298,6 +412,6 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "physics") return Physics(argc, argv);
   std::fprintf(stderr,
                "usage: korvalix-bench physics [STAGES] [--steps N] [--rounds N]\n"
-               "  STAGES: 4, 1-10 or 1,4,10 (default: every stage)\n");
+               "  STAGES: 4, 1-10 or 1,4,10 (default: 1-10)\n");
   return 2;
 }

@@ -239,6 +239,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplate{"base cycle", R"({"base": "bad"})", R"({"base": "base"})"},
         BadTemplate{"not an object", "", "[1, 2]"}));
 
+// Bases and prefabs are built once a run, however many templates name them; the nesting
+// bound still holds for a chain whose tail was built first from nearer the top.
+TEST(TemplateNesting, IsBoundedAlsoWhenTheInnerTemplatesWereBuiltBefore) {
+  const fs::path dir = fs::temp_directory_path() / ("kx_nesting_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  // c0 -> c1 -> ... -> c8 and its prefabs: one level deeper than allowed from c0, not from c1.
+  for (int i = 0; i < 9; ++i) {
+    std::ofstream out(dir / ("c" + std::to_string(i) + ".json"));
+    if (i < 8) {
+      out << R"({"base": "c)" << i + 1 << R"("})";
+    } else {
+      out << R"({"name": "Tail", "children": [{"prefab": "leaf"}, {"prefab": "leaf"}]})";
+    }
+  }
+  std::ofstream(dir / "leaf.json") << R"({"name": "Leaf"})";
+  kx::log::Clear();
+  kx::Resources content(dir);
+  const auto fromSecond = content.LoadTemplate("c1");
+  ASSERT_NE(fromSecond, nullptr);
+  EXPECT_EQ(fromSecond->tree()["children"][1]["name"], "Leaf");
+  EXPECT_EQ(content.LoadTemplate("c0"), nullptr);
+  EXPECT_TRUE(kx::log::Contains("nested at most 8 deep"));
+  fs::remove_all(dir);
+}
+
 TEST_F(Templates, MissingTemplateIsLoggedOnce) {
   EXPECT_EQ(resources.LoadTemplate("Prefab_Level/Nothing"), nullptr);
   EXPECT_EQ(resources.LoadTemplate("Prefab_Level/Nothing"), nullptr);
