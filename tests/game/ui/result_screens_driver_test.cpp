@@ -25,10 +25,10 @@ constexpr const char* kAppId = "kx-app-7f3e9a1c";
 constexpr const char* kVideoUnit = "kx-video-unit-52d8b0e4";
 constexpr const char* kInterstitialUnit = "kx-interstitial-unit-c19a6f27";
 
-// Holds (15 frames each: right, left or none) that win stage 1 with its first two stars only,
-// from the first frame of a fresh save; and stage 2's stored three-star solution, from 22
-// frames after Start is clicked on the main menu.
-constexpr const char* kStage1TwoStars = "RRRNRRNRRRRRRNRNRNNRNRRRRRRR";
+// Holds (15 frames each: right, left or none) that win stage 1 with two of its stars, played
+// as the level checker plays them from `--stage 1` on a fresh save; and stage 2's stored
+// three-star solution, from 22 frames after Start is clicked on the main menu.
+constexpr const char* kStage1TwoStars = "RRRRRRNRRRRRRLRRRRNRRRLRLRLLLLRRRR";
 constexpr const char* kStage2 = "LLNLLLLLLLLLNLLLLLLLLLLL";
 
 class ResultScreensDriver : public ::testing::Test {
@@ -42,11 +42,14 @@ class ResultScreensDriver : public ::testing::Test {
   }
   std::filesystem::path data() const { return dir.path() / "data"; }
 
-  void Start(int seed = 1) {
-    game = std::make_unique<KorvalixProcess>(std::vector<std::string>{
-        "--headless", "--automation", "--data-dir", data().string(), "--settings",
-        (dir.path() / "settings.conf").string(), "--seed", std::to_string(seed), "--log-file",
-        (data() / "korvalix.log").string()});
+  void Start(int seed = 1, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"--headless", "--automation",
+                                  "--data-dir", data().string(),
+                                  "--settings", (dir.path() / "settings.conf").string(),
+                                  "--seed",     std::to_string(seed),
+                                  "--log-file", (data() / "korvalix.log").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    game = std::make_unique<KorvalixProcess>(args);
   }
   // A later launch with stage 1 won with three stars and both tutorials' marks stored.
   void StartAfterStage1(int seed) {
@@ -85,6 +88,26 @@ class ResultScreensDriver : public ::testing::Test {
     }
     Do({{"cmd", "pointer"}, {"state", "up"}, {"x", 540}, {"y", 960}});
   }
+  // The level checker's holds: a change of side lifts the finger for one frame, then presses
+  // on the next, within the step's 15 frames.
+  void PlayAsTheLevelChecker(const std::string& holds) {
+    char holding = 'N';
+    for (char h : holds) {
+      int left = 15;
+      while (left > 0 && h != holding) {
+        const bool lift = holding != 'N';
+        Do({{"cmd", "pointer"},
+            {"state", lift ? "up" : "down"},
+            {"x", h == 'L' ? 270 : 810},
+            {"y", 960}});
+        holding = lift ? 'N' : h;
+        Tick(1);
+        --left;
+      }
+      if (left > 0) Tick(left);
+    }
+    Do({{"cmd", "pointer"}, {"state", "up"}, {"x", 540}, {"y", 960}});
+  }
   json Get(const std::string& path) { return Value({{"cmd", "get"}, {"path", path}}); }
   int Stored(const std::string& key) { return Value({{"cmd", "store"}, {"key", key}}).get<int>(); }
   std::string TopPanel() {
@@ -108,9 +131,8 @@ class ResultScreensDriver : public ::testing::Test {
   }
   // Stage 1 won with two stars; the star panel is open, its stars shown, the video loaded.
   void WinStage1WithTwoStars() {
-    Start();
-    Tick(1);
-    Hold(kStage1TwoStars);
+    Start(1, {"--stage", "1"});
+    PlayAsTheLevelChecker(kStage1TwoStars);
     WaitFor("CollectStarPanel_0");
     Tick(60);
     ASSERT_EQ(Stored("main_level_stars1"), 2);
