@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
-#include "game/core/game_session.h"
+#include "game/boot/game_session.h"
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "tests/game/support/test_game.h"
