@@ -12,15 +12,8 @@
 
 namespace kx {
 
-using detail::BodyRecord;
-using detail::BodyPose;
-using detail::ColliderRecord;
-using detail::FromB2;
-using detail::MarkSynced;
-using detail::PairState;
-using detail::Rad;
-using detail::ToB2;
-using detail::WorldPose;
+// The records and helpers private to the physics room.
+using namespace detail;
 
 namespace {
 

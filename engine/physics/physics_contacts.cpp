@@ -6,11 +6,8 @@
 
 namespace kx {
 
-using detail::BodyRecord;
-using detail::ColliderRecord;
-using detail::FromB2;
-using detail::PairState;
-using detail::ToB2;
+// The records and helpers private to the physics room.
+using namespace detail;
 
 namespace {
 

@@ -12,12 +12,8 @@
 
 namespace kx {
 
-using detail::BodyRecord;
-using detail::ColliderRecord;
-using detail::Deg;
-using detail::FromB2;
-using detail::PairState;
-using detail::ToB2;
+// The records and helpers private to the physics room.
+using namespace detail;
 
 bool BodyRecord::FullyFrozen() const {
   return body && body->GetType() == b2_dynamicBody &&
