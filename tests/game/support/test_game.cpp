@@ -15,6 +15,11 @@ namespace gametest {
 
 std::filesystem::path TestContent() { return std::filesystem::path(KX_TEST_DATA_DIR) / "game"; }
 
+int ContentMaxLevel() {
+  std::ifstream in(std::filesystem::path(KX_CONTENT_DIR) / "Config" / "MainConfig.json");
+  return nlohmann::json::parse(in).at("maxLevel").get<int>();
+}
+
 TempDir::TempDir() {
   std::random_device rd;
   const auto base = std::filesystem::temp_directory_path();

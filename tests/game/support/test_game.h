@@ -27,6 +27,9 @@ namespace gametest {
 /// The test content folder.
 std::filesystem::path TestContent();
 
+/// The real content's `MainConfig.maxLevel`: the last stage of the game as shipped.
+int ContentMaxLevel();
+
 /// A fresh folder under the system temp folder, removed with everything in it.
 class TempDir {
  public:

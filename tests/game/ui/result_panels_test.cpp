@@ -23,7 +23,7 @@ namespace gametest {
 namespace {
 
 // The content's MainConfig.maxLevel: the last stage of the game.
-constexpr int kStages = 50;
+const int kStages = ContentMaxLevel();
 
 class ResultPanels : public ::testing::Test {
  protected:

@@ -32,8 +32,8 @@ using nlohmann::json;
 constexpr const char* kCovers = "Game/UIRoot/StageCoversPanel_0";
 constexpr const char* kList = "Game/UIRoot/SelectStagePanel_New_0";
 // The content's MainConfig.maxLevel, ten stages a chapter, 18 more stars for each next one.
-constexpr int kStages = 50;
-constexpr int kChapters = kStages / 10;
+const int kStages = ContentMaxLevel();
+const int kChapters = kStages / 10;
 const std::string kOfAll = "/" + std::to_string(kStages * 3);
 
 class StageSelectionTest : public ContentPanelTest {
