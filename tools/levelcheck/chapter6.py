@@ -73,10 +73,10 @@ def stage54():
 
 
 def stage55():
-    """The bridge that goes: a bridge over the open floor slides away once, and the stars
-    beyond it are easy only while it is there."""
+    """The bridge that goes: the bridge over the open floor rises once and stays up as a
+    shelf; cross it, and take the star over it, before it leaves."""
     s = Stage(55, frame=(8.4, 6.4), holes={"bottom": [(-1.4, 1.4)]})
-    s.mover("Bridge", [(0.0, -2.45), (0.0, 1.0)], [3.0, 0.0], speed=0.04, length=2.6, loop=0)
+    s.mover("Bridge", [(0.0, -2.45), (0.0, 1.0)], [4.5, 0.0], speed=0.04, length=2.6, loop=0)
     s.hbar(-3.7, -2.4, 0.6, "ShelfLeft")
     s.hbar(2.4, 3.7, 0.6, "ShelfRight")
     s.goal(3.0, -2.5)
@@ -158,21 +158,27 @@ def stage59():
 
 
 def stage60():
-    """The hardest of the routes: a one-way hatch, a loop ferry and a tipping platform in one
-    frame, with the open floor under all three."""
-    s = Stage(60, frame=(8.4, 6.4), holes={"bottom": [(-2.2, 2.6)]})
-    s.vbar(-1.0, -0.4, 2.7, "WallLeft")
-    s.vbar(1.4, -2.7, 0.6, "WallRight")
-    s.mover("Hatch", [(-2.4, -0.4), (-2.4, 2.0)], [2.5, 0.0], speed=0.04, length=1.8, loop=0)
-    s.mover("Ferry", [(-1.6, -2.2), (0.8, -2.2), (0.8, 0.4), (-0.4, 0.4)],
-            [0.6, 0.6, 0.6, 0.6], speed=0.07, length=1.2, loop=1)
-    s.mover("Tipper", [(2.4, -1.2), (2.4, 0.9)], [1.0, 1.0], speed=0.06, length=1.4,
-            angles=[0, 25])
-    s.goal(2.8, 2.5, 180)
-    s.ball(-3.2, 2.2)
-    s.star(-3.2, -1.2)
-    s.star(0.2, 1.6)
-    s.star(3.2, -2.2)
+    """The hardest of the routes, the chapter's three platforms in one frame: the ferry goes
+    round its circuit over the open floor of the lower room, the bar on the shelf makes its
+    one journey and shuts the way down to it, and the gate of the goal room turns open and
+    shut at its stop. Akin to stage 57 in its shelf with two doors and the bar's one journey,
+    and akin to stage 59 in its turning gate: the finale asks for both, in that order, with
+    the ferry's room between them."""
+    s = Stage(60, frame=(8.0, 7.0), holes={"bottom": [(-2.0, 0.0)]})
+    s.hbar(-3.5, -2.6, 0.8, "ShelfLeft")
+    s.hbar(-1.2, 1.2, 0.8, "ShelfMiddle")
+    s.hbar(2.8, 3.5, 0.8, "ShelfRight")
+    s.vbar(0.5, -3.0, 0.8, "Divider")
+    s.mover("Ferry", [(-2.6, -2.2), (-0.3, -2.2), (-0.3, -0.6), (-2.6, -0.6)], [0.5] * 4,
+            speed=0.08, length=1.4, loop=1)
+    s.mover("Bar", [(0.0, 1.25), (-1.9, 1.25)], [8.0, 0.0], speed=0.03, length=1.8, loop=0)
+    s.mover("Gate", [(2.0, 0.8), (2.0, 0.8)], [2.5, 2.5], length=1.8, angles=[0, 90],
+            turn=0.3)
+    s.goal(2.8, -2.8)
+    s.ball(-3.0, 2.5)
+    s.star(-1.0, -1.6)
+    s.star(3.0, 2.5)
+    s.star(1.1, -2.5)
     return s
 
 
