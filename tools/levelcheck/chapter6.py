@@ -8,8 +8,9 @@ from stagekit import Stage, main
 
 
 def stage51():
-    """The round trip: a platform goes round the block in a loop of four stops; ride it up
-    to the goal's shelf."""
+    """The circuit: a platform goes round the ring corridor in a loop of four stops and
+    sweeps the ball along where it catches up; the goal sits on the block in the middle, and
+    the way onto it is a drop off the stub under the ceiling."""
     s = Stage(51, frame=(7.6, 7.6))
     s.block(0.0, -0.4, 2.4, 2.4, "Core")
     s.mover("Ferry", [(-2.4, -2.6), (2.4, -2.6), (2.4, 1.9), (-2.4, 1.9)], [0.6, 0.6, 0.6, 0.6],
@@ -88,8 +89,9 @@ def stage55():
 
 
 def stage56():
-    """The paternoster: two cars on one loop, half a round apart, up the left shaft and down
-    the right."""
+    """The paternoster: two cars on one circuit, half a round apart, round the ring past the
+    pillars; the goal is a short roll from the start, but the stars ask for the whole round,
+    behind the cars or pushed by them."""
     s = Stage(56, frame=(7.0, 7.6))
     s.vbar(-0.9, -2.0, 2.0, "ShaftLeft")
     s.vbar(0.9, -2.0, 2.0, "ShaftRight")
@@ -122,8 +124,9 @@ def stage57():
 
 
 def stage58():
-    """A relief: three stops in a triangle; the platform is a moving floor under the stars,
-    and the turn does the rest."""
+    """A relief: the platform goes round a triangle of three stops through the middle of the
+    room, in the ball's way or under it; the stars sit in the floor's corners and under the
+    ceiling, the goal on the right shelf."""
     s = Stage(58)
     s.mover("Ferry", [(-1.8, -2.3), (1.8, -2.3), (0.0, 1.2)], [0.8, 0.8, 0.8], speed=0.08,
             length=1.6, loop=1)
