@@ -46,7 +46,129 @@ def stage62():
     return s
 
 
-STAGES = {61: stage61, 62: stage62}
+def stage63():
+    """Park the balloon: shut in the top corridor by its narrow mouth, it floats along the
+    ceiling and blocks the ball from the grate at the far end; turned upside down, the level
+    lets it rise into the niche under the corridor's floor, out of the ball's way, and the
+    ball must be at the far end before the level comes upright again."""
+    s = Stage(63)
+    s.vbar(-1.25, 2.56, 3.0, "Mouth")
+    s.hbar(-3.0, -0.7, 1.75, "Floor")
+    s.hbar(0.3, 2.44, 1.75, "FloorEnd")
+    s.vbar(-0.95, 0.5, 2.0, "NicheLeft")
+    s.vbar(0.55, 0.5, 2.0, "NicheRight")
+    s.hbar(-1.2, 0.8, 0.75, "NicheBottom")
+    s.balloon(-0.2, 2.3, 1.0)
+    s.ball(-2.5, 2.3)
+    s.goal(0.4, -2.8)
+    s.star(-0.2, 1.25)
+    s.star(-2.5, -2.5)
+    s.star(2.5, -1.0)
+    return s
+
+
+def stage64():
+    """The fan holds the plug: the fan under the cup blows the balloon into it, so turning the
+    level over does not free the hole; only a quarter turn, with the air blowing sideways,
+    lets the balloon slip out of the column and the ball drop through."""
+    s = Stage(64)
+    s.hbar(-3.0, -0.28, 0.2, "FloorLeft")
+    s.hbar(0.28, 3.0, 0.2, "FloorRight")
+    s.vbar(-0.75, -0.7, -0.05, "CupLeft")
+    s.vbar(0.75, -0.7, -0.05, "CupRight")
+    s.fan(0.0, -2.5, 1.6, 1.2, width=1.0)
+    s.balloon(0.0, -0.6, 0.8)
+    s.ball(2.4, 0.7)
+    s.goal(-2.3, -2.8)
+    s.star(-2.5, 2.5)
+    s.star(2.5, -1.0)
+    s.star(-1.2, -2.6)
+    return s
+
+
+def stage65():
+    """A relief: the balloon lifts the ball up the shaft in the middle to its cap, with a
+    door on either side; over the cap to the upper star, down past the left shelf to the
+    star in the left room, and back up and over to the goal's room under the right shelf."""
+    s = Stage(65)
+    s.vbar(-0.75, -3.0, 1.0, "ShaftLeft")
+    s.vbar(0.75, -3.0, 1.0, "ShaftRight")
+    s.hbar(-1.0, 1.0, 1.81, "ShaftCap")
+    s.hbar(-2.2, -0.5, 0.75, "ShelfLeft")
+    s.hbar(0.5, 2.2, 0.75, "ShelfRight")
+    s.balloon(0.0, -2.6, CARRY)
+    s.ball(0.0, -1.8)
+    s.goal(1.6, -2.8)
+    s.star(-2.5, -2.5)
+    s.star(2.5, 2.5)
+    s.star(2.5, -2.5)
+    return s
+
+
+def stage66():
+    """Two plugs, a choice: a balloon sits in a cup under each hole of the long floor; the
+    left hole drops the ball beside the goal, the right one into the room with the low star,
+    and the way between the two rooms runs under their divider."""
+    s = Stage(66, frame=(8.0, 7.0))
+    s.hbar(-3.5, -1.78, 0.0, "FloorLeft")
+    s.hbar(-1.22, 1.22, 0.0, "FloorMiddle")
+    s.hbar(1.78, 3.5, 0.0, "FloorRight")
+    for name, x in (("Left", -1.5), ("Right", 1.5)):
+        s.vbar(x - 0.72, -0.9, -0.25, "Cup%sOut" % name)
+        s.vbar(x + 0.72, -0.9, -0.25, "Cup%sIn" % name)
+        s.balloon(x, -0.75, 3.0)
+    s.vbar(0.0, -1.8, -0.25, "Divider")
+    s.ball(-2.8, 0.55)
+    s.goal(-2.8, -2.8)
+    s.star(0.0, 2.5)
+    s.star(3.0, -2.5)
+    s.star(-3.0, -0.6)
+    return s
+
+
+def stage67():
+    """The chimney: the balloon pushes the ball up, along and up again, as long as each leg
+    is turned to point upwards; at the top a door on either side, one to the pocket with a
+    star, one to the way down to the goal. Akin to stage 61 in its first shaft, which starts
+    the ball on the balloon the same way; here the shaft goes on round two bends."""
+    s = Stage(67)
+    s.vbar(-1.75, -3.0, -0.5, "LegOneWall")
+    s.hbar(-2.0, 1.5, -0.25, "LegTwoFloor")
+    s.hbar(-3.0, 0.5, 1.25, "LegTwoRoof")
+    s.vbar(0.25, 1.0, 2.44, "LegThreeLeft")
+    s.vbar(1.75, -0.5, 2.44, "LegThreeRight")
+    s.balloon(-2.5, -2.6, CARRY)
+    s.ball(-2.5, -1.8)
+    s.goal(-0.8, -2.8)
+    s.star(-0.5, 0.5)
+    s.star(-2.5, 2.4)
+    s.star(2.5, -2.5)
+    return s
+
+
+def stage68():
+    """A lift and a plug: the balloon in the right shaft lifts the ball to the upper room,
+    whose floor has one hole, plugged from below by a second balloon in its cup; only a turn
+    past the side lets the plug out, and the goal's room is under it."""
+    s = Stage(68, frame=(7.0, 7.6))
+    s.vbar(1.75, -3.3, 1.1, "ShaftWall")
+    s.hbar(1.5, 3.0, 1.91, "ShaftCap")
+    s.hbar(-3.0, -1.78, 0.2, "FloorLeft")
+    s.hbar(-1.22, 1.5, 0.2, "FloorRight")
+    s.vbar(-2.22, -0.7, -0.05, "CupLeft")
+    s.vbar(-0.78, -0.7, -0.05, "CupRight")
+    s.balloon(-1.5, -0.55, 3.0)
+    s.balloon(2.5, -2.9, CARRY)
+    s.ball(2.5, -2.1)
+    s.goal(0.6, -3.1)
+    s.star(-2.5, 2.8)
+    s.star(0.6, 0.8)
+    s.star(-2.6, -2.9)
+    return s
+
+
+STAGES = {61: stage61, 62: stage62, 63: stage63, 64: stage64, 65: stage65, 66: stage66,
+          67: stage67, 68: stage68}
 
 if __name__ == "__main__":
     main(STAGES, sys.argv[1:])
