@@ -68,26 +68,24 @@ def stage63():
 
 
 def stage64():
-    """The fan holds the plug: the fan under the cup blows the balloon into it, so turning the
-    level over does not free the hole; only a quarter turn, with the air blowing sideways,
-    lets the balloon slip out of the column and the ball drop through."""
+    """The fan holds the plug: the fan under the hole blows the balloon up into it, so turning
+    the level over does not free the hole; a tilt does, when the balloon's lift carries it
+    sideways along the floor and out of the air, and the ball can drop through."""
     s = Stage(64)
     s.hbar(-3.0, -0.28, 0.2, "FloorLeft")
     s.hbar(0.28, 3.0, 0.2, "FloorRight")
-    s.vbar(-0.75, -0.7, -0.05, "CupLeft")
-    s.vbar(0.75, -0.7, -0.05, "CupRight")
     s.fan(0.0, -2.5, 1.6, 1.2, width=1.0)
     s.balloon(0.0, -0.6, 0.8)
     s.ball(2.4, 0.7)
     s.goal(-2.3, -2.8)
-    s.star(-2.5, 2.5)
+    s.star(-1.2, 1.2)
     s.star(2.5, -1.0)
     s.star(-1.2, -2.6)
     return s
 
 
 def stage65():
-    """A relief: the balloon lifts the ball up the shaft in the middle to its cap, with a
+    """Two doors: the balloon lifts the ball up the shaft in the middle to its cap, with a
     door on either side; over the cap to the upper star, down past the left shelf to the
     star in the left room, and back up and over to the goal's room under the right shelf."""
     s = Stage(65)
@@ -149,7 +147,10 @@ def stage67():
 def stage68():
     """A lift and a plug: the balloon in the right shaft lifts the ball to the upper room,
     whose floor has one hole, plugged from below by a second balloon in its cup; only a turn
-    past the side lets the plug out, and the goal's room is under it."""
+    past the side lets the plug out, and the goal's room is under it. Akin to stage 67 in its
+    start, the ball on the balloon at the foot of a shaft by a side wall (there the shaft
+    bends on), and akin to stage 61 in the same shaft with its door at the top (there a shelf
+    follows); here the plug below the upper room is the puzzle."""
     s = Stage(68, frame=(7.0, 7.6))
     s.vbar(1.75, -3.3, 1.1, "ShaftWall")
     s.hbar(1.5, 3.0, 1.91, "ShaftCap")
@@ -167,8 +168,48 @@ def stage68():
     return s
 
 
+def stage69():
+    """A relief: the balloon fills the pocket in the ceiling where the star is; turn the
+    level over so that it floats out, and drop the ball in before it comes back."""
+    s = Stage(69)
+    s.vbar(-0.75, 1.4, 3.0, "PocketLeft")
+    s.vbar(0.75, 1.4, 3.0, "PocketRight")
+    s.vbar(1.2, -3.0, -1.0, "Step")
+    s.balloon(0.0, 2.2, 1.0)
+    s.ball(-2.2, -2.7)
+    s.goal(2.2, -2.8)
+    s.star(0.0, 2.55)
+    s.star(-2.5, 2.5)
+    s.star(1.2, -0.5)
+    return s
+
+
+def stage70():
+    """The hardest of the balloons: the balloon in the left shaft pushes the ball up and along
+    the corridor under the ceiling, as long as the turn keeps the corridor rising, to the
+    grate at its end; below, the fan holds the second balloon in its cup under the only hole
+    to the goal's room, so the last drop needs the level on its side: the tricks of stages 67
+    and 64 in one tour."""
+    s = Stage(70, frame=(7.6, 7.6))
+    s.vbar(-2.05, -3.3, 1.8, "ShaftWall")
+    s.hbar(-2.3, 2.74, 2.05, "CorridorFloor")
+    s.hbar(-1.8, 0.22, -0.2, "FloorLeft")
+    s.hbar(0.78, 3.3, -0.2, "FloorRight")
+    s.vbar(-0.22, -1.1, -0.45, "CupLeft")
+    s.vbar(1.22, -1.1, -0.45, "CupRight")
+    s.fan(0.5, -2.8, 1.6, 1.2, width=1.0)
+    s.balloon(0.5, -0.95, 0.8)
+    s.balloon(-2.8, -2.9, CARRY)
+    s.ball(-2.8, -2.1)
+    s.goal(2.5, -3.1)
+    s.star(0.5, 2.8)
+    s.star(-1.3, 1.3)
+    s.star(-1.3, -3.0)
+    return s
+
+
 STAGES = {61: stage61, 62: stage62, 63: stage63, 64: stage64, 65: stage65, 66: stage66,
-          67: stage67, 68: stage68}
+          67: stage67, 68: stage68, 69: stage69, 70: stage70}
 
 if __name__ == "__main__":
     main(STAGES, sys.argv[1:])
