@@ -145,7 +145,7 @@ def stage67():
 
 
 def stage68():
-    """A lift and a plug: the balloon in the right shaft lifts the ball to the upper room,
+    """A balloon lift and a plug: the balloon in the right shaft lifts the ball to the upper room,
     whose floor has one hole, plugged from below by a second balloon in its cup; only a turn
     past the side lets the plug out, and the goal's room is under it. Akin to stage 67 in its
     start, the ball on the balloon at the foot of a shaft by a side wall (there the shaft
