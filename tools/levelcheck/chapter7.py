@@ -125,10 +125,11 @@ def stage66():
 
 
 def stage67():
-    """The chimney: the balloon pushes the ball up, along and up again, as long as each leg
-    is turned to point upwards; at the top a door on either side, one to the pocket with a
-    star, one to the way down to the goal. Akin to stage 61 in its first shaft, which starts
-    the ball on the balloon the same way; here the shaft goes on round two bends."""
+    """The chimney: the balloon lifts the ball up the first leg; the turn rolls it on along
+    the bends, where the legs meet wide enough for ball and balloon to pass each other, to the
+    doors at the top: one to the pocket with a star, one to the way down to the goal. Akin to
+    stage 61 in its first shaft, which starts the ball on the balloon the same way; here the
+    shaft goes on round two bends."""
     s = Stage(67)
     s.vbar(-1.75, -3.0, -0.5, "LegOneWall")
     s.hbar(-2.0, 1.5, -0.25, "LegTwoFloor")
@@ -185,14 +186,16 @@ def stage69():
 
 
 def stage70():
-    """The hardest of the balloons: the balloon in the left shaft pushes the ball up and along
-    the corridor under the ceiling, as long as the turn keeps the corridor rising, to the
-    grate at its end; below, the fan holds the second balloon in its cup under the only hole
-    to the goal's room, so the last drop needs the level on its side: the tricks of stages 67
-    and 64 in one tour."""
+    """The hardest of the balloons: the balloon lifts the ball up the left shaft to the door
+    at its top, and holds it there until the level is turned on its side; out of the door,
+    the ball falls along the corridor under the ceiling to the grate at its far end; below,
+    the fan holds the second balloon in its cup under the only hole to the goal's room, so
+    the last drop needs the level on its side again; the middle room's star waits in its far
+    corner, the goal room's by the shaft."""
     s = Stage(70, frame=(7.6, 7.6))
-    s.vbar(-2.05, -3.3, 1.8, "ShaftWall")
-    s.hbar(-2.3, 2.74, 2.05, "CorridorFloor")
+    s.vbar(-2.05, -3.3, 2.3, "ShaftWall")
+    s.hbar(-3.3, -2.3, 3.11, "ShaftCap")
+    s.hbar(-1.8, 2.74, 2.05, "CorridorFloor")
     s.hbar(-1.8, 0.22, -0.2, "FloorLeft")
     s.hbar(0.78, 3.3, -0.2, "FloorRight")
     s.vbar(-0.22, -1.1, -0.45, "CupLeft")
