@@ -189,17 +189,15 @@ def stage70():
     """The hardest of the balloons: the balloon lifts the ball up the left shaft to the door
     at its top, and holds it there until the level is turned on its side; out of the door,
     the ball falls along the corridor under the ceiling to the grate at its far end; below,
-    the fan holds the second balloon in its cup under the only hole to the goal's room, so
-    the last drop needs the level on its side again; the middle room's star waits in its far
-    corner, the goal room's by the shaft."""
+    the fan holds the second balloon up in the only hole to the goal's room, even with the
+    level upside down, and only a tilt carries it sideways out of the air; the middle room's
+    star waits in its far corner, the goal room's by the shaft."""
     s = Stage(70, frame=(7.6, 7.6))
     s.vbar(-2.05, -3.3, 2.3, "ShaftWall")
     s.hbar(-3.3, -2.3, 3.11, "ShaftCap")
     s.hbar(-1.8, 2.74, 2.05, "CorridorFloor")
     s.hbar(-1.8, 0.22, -0.2, "FloorLeft")
     s.hbar(0.78, 3.3, -0.2, "FloorRight")
-    s.vbar(-0.22, -1.1, -0.45, "CupLeft")
-    s.vbar(1.22, -1.1, -0.45, "CupRight")
     s.fan(0.5, -2.8, 1.6, 1.2, width=1.0)
     s.balloon(0.5, -0.95, 0.8)
     s.balloon(-2.8, -2.9, CARRY)
