@@ -5,8 +5,8 @@
 // page load to the first frame drawn, the bytes sent in all and before that frame, and the
 // simulation's time per frame (P50 of the driver's `stats`, and a run of frames timed whole,
 // from a fresh start and once warm) in the page against the desktop build, on the same stage
-// (10 by default), and the machine's load average, which the figures depend on. A measurement, not a
-// test: it prints the figures and each budget's verdict, and always exits 0 unless it fails to
+// (10 by default), and the machine's load average, which the figures depend on. A measurement, not
+// a test: it prints the figures and each budget's verdict, and always exits 0 unless it fails to
 // measure.
 import os from 'node:os';
 import path from 'node:path';
@@ -101,10 +101,9 @@ try {
       `desktop P50 ${ms(desktop.p50)} P95 ${ms(desktop.p95)}`);
   for (const when of ['cold', 'warm']) {
     const ratio = webRun[when] / desktopRun[when];
-    console.log(
-        `simulation, stage ${stage}, ${kFrames} frames in one tick, ${when}  page ${
-            ms(webRun[when])}, desktop ${ms(desktopRun[when])} a frame: ${ratio.toFixed(2)}x${
-            when === 'warm' ? ` (budget 2x): ${verdict(ratio <= 2)}` : ''}`);
+    console.log(`simulation, stage ${stage}, ${kFrames} frames in one tick, ${when}  page ${
+        ms(webRun[when])}, desktop ${ms(desktopRun[when])} a frame: ${ratio.toFixed(2)}x${
+        when === 'warm' ? ` (budget 2x): ${verdict(ratio <= 2)}` : ''}`);
   }
   console.log(`load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
