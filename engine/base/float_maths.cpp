@@ -10,6 +10,17 @@
 // the library's, so the desktop plays as it did before these were ours.
 //
 // No <cmath> here: its declarations of these functions differ between the two C libraries.
+//
+// Where they come from (packaging/copyright says the same): the sine and cosine are the
+// single-precision routines Arm Limited wrote and gave to the C library (Arm's
+// optimized-routines, Copyright (c) 2018 Arm Limited, under the MIT licence quoted there); the
+// arc tangent is fdlibm's, which carries this notice:
+//
+//   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//   Developed at SunPro, a Sun Microsystems, Inc. business.
+//   Permission to use, copy, modify, and distribute this software is freely granted,
+//   provided that this notice is preserved.
+//   (Conversion to float by Ian Lance Taylor, Cygnus Support.)
 
 #include <cstdint>
 #include <cstring>
