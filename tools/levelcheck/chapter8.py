@@ -1,0 +1,193 @@
+"""Chapter 8: stages 71 to 80, momentum through portals. A portal takes the ball's speed: it
+swallows the ball, holds it for 0.6 s and sets it down at rest at the exit. So the speed the
+ball comes out with is what the fall from the exit gives it, and the way it falls is set by
+how the frame is turned while the ball is inside; an entry that hangs in the air takes the
+speed of a long roll to reach. Run it to rewrite content/Prefab_Level/Level_71_80/."""
+
+import sys
+
+from stagekit import Stage, main
+
+
+def stage71():
+    """The portal sets the ball down at rest: the vault with the goal has no door, and its
+    exit hangs under the vault's roof, so the ball drops from it onto the floor; the star in
+    the vault's top corner needs the frame turned over before the goal is struck."""
+    s = Stage(71)
+    s.hbar(-3.0, -0.8, 1.0, "Shelf")
+    s.vbar(0.5, 0.3, 3.0, "VaultWall")
+    s.hbar(0.5, 3.0, 0.3, "VaultFloor")
+    s.portals((2.3, -2.5), (2.4, 2.2))
+    s.goal(1.3, 0.75)
+    s.ball(-2.4, 1.55)
+    s.star(-2.5, -2.5)
+    s.star(0.0, -1.0)
+    s.star(1.3, 2.6)
+    return s
+
+
+def stage72():
+    """The fall from the exit is the ball's only speed: the exit hangs high over the long
+    slope, and the ball set down there runs down it fast enough to leap the gap to the
+    goal's ledge; dropped from a frame turned too far, it misses the slope."""
+    s = Stage(72, frame=(7.0, 7.6))
+    s.hbar(-1.0, 3.0, -0.4, "StartRoof")
+    s.vbar(-1.0, -3.3, -0.4, "StartWall")
+    s.portals((-0.3, -2.8), (2.4, 2.7))
+    s.bar((2.6, 1.6), (-0.2, 0.2), "Slope")
+    s.hbar(-3.0, -1.9, -1.2, "GoalLedge")
+    s.goal(-2.5, -0.75)
+    s.ball(2.4, -3.0)
+    s.star(2.5, -0.9)
+    s.star(-1.1, 0.6)
+    s.star(-2.5, 2.7)
+    return s
+
+
+def stage73():
+    """An entry in the air: the entry hangs over the gap at the foot of the long slope, and
+    only a ball that rolls down from the top has the speed to fly into it; the exit sets it
+    down at rest in the goal's sealed room."""
+    s = Stage(73, frame=(8.0, 7.0))
+    s.bar((-3.3, 2.4), (0.6, 0.2), "Slope")
+    s.hbar(-3.5, 1.0, -1.0, "Floor")
+    s.vbar(1.0, -3.0, 3.0, "Divider")
+    s.hbar(1.0, 3.5, 0.2, "RoomRoof")
+    s.portals((2.0, 1.2), (2.6, -0.6), "PortalA")
+    s.goal(3.1, -2.8)
+    s.ball(-3.0, 2.9)
+    s.star(-1.2, 1.9)
+    s.star(-3.0, -2.5)
+    s.star(1.7, -2.7)
+    return s
+
+
+def stage74():
+    """A relief: two pairs in a chain through three sealed rooms, each pair in its own colour
+    and mark, so the eye follows blue to blue and orange to orange; a star in each room."""
+    s = Stage(74, frame=(8.4, 6.4))
+    s.vbar(-1.3, -2.7, 2.7, "WallLeft")
+    s.vbar(1.3, -2.7, 2.7, "WallRight")
+    s.portals((-2.6, -2.2), (0.0, 2.0), "PortalA")
+    s.portals((0.6, -2.3), (2.6, 2.0), "PortalB")
+    s.goal(3.0, -2.5)
+    s.ball(-2.9, 2.0)
+    s.star(-2.6, 0.0)
+    s.star(-0.6, -2.3)
+    s.star(2.6, -0.6)
+    return s
+
+
+def stage75():
+    """The turn during the transfer: the exit hangs over the ridge between two basins, so
+    the way the frame leans when the ball is set down decides which side it falls; the star
+    basin has a way back up to the entry, the goal's basin none, so the ball comes through
+    twice."""
+    s = Stage(75, frame=(7.6, 7.6))
+    s.vbar(0.0, -3.3, -0.6, "Ridge")
+    s.hbar(-3.3, -1.9, 0.4, "BasinRoofLeft")
+    s.hbar(0.8, 3.3, 0.4, "BasinRoofRight")
+    s.vbar(0.8, 0.4, 1.4, "RightLip")
+    s.hbar(-1.2, 3.3, 1.4, "UpperFloor")
+    s.portals((2.6, 1.9), (0.0, 0.0))
+    s.goal(2.4, -3.1)
+    s.ball(-2.6, 2.9)
+    s.star(-2.6, -2.8)
+    s.star(0.2, 2.9)
+    s.star(1.4, -1.2)
+    return s
+
+
+def stage76():
+    """The exit in a ceiling pocket: set down at rest in the pocket, the ball leaves it only
+    the way the frame is turned, and the pocket opens towards the open side, so the turn
+    that lets it out must stop before the ball rolls through the gap."""
+    s = Stage(76, frame=(7.6, 7.0), holes={"right": [(-0.6, 1.2)]})
+    s.vbar(-0.6, 1.2, 3.0, "PocketWall")
+    s.hbar(-0.6, 1.6, 1.2, "PocketFloor")
+    s.hbar(-3.3, -1.2, -0.6, "Shelf")
+    s.portals((-2.6, -2.8), (0.4, 2.4))
+    s.hbar(0.6, 3.3, -1.4, "GoalShelf")
+    s.goal(1.4, -0.95)
+    s.ball(-2.4, -0.1)
+    s.star(-2.8, 2.7)
+    s.star(2.9, 2.6)
+    s.star(2.7, -2.8)
+    return s
+
+
+def stage77():
+    """A relief: the exit sits in a fan's column, so the ball set down at rest is carried
+    up the shaft by the air, through the stars, to the goal's shelf."""
+    s = Stage(77, frame=(7.0, 7.6))
+    s.vbar(-0.6, -3.3, 2.0, "Shaft")
+    s.fan(1.6, -2.8, 5.0, 1.7, width=1.2)
+    s.portals((-2.4, -2.8), (1.6, -1.6))
+    s.hbar(-0.6, 0.6, 2.0, "GoalShelf")
+    s.goal(0.0, 2.45)
+    s.ball(-2.4, 2.8)
+    s.star(-2.6, 0.0)
+    s.star(1.6, 0.6)
+    s.star(2.6, -3.0)
+    return s
+
+
+def stage78():
+    """The portal as a brake: the shaft drops the ball towards the open floor, and the entry
+    at its foot takes away all the speed of the fall; the exit sets it down at rest on the
+    ledge, where a fast ball could never have stopped."""
+    s = Stage(78, frame=(7.6, 7.6), holes={"bottom": [(-3.3, -0.4)]})
+    s.vbar(-0.4, -2.2, 3.3, "ShaftWall")
+    s.portals((-1.9, -1.6), (2.4, 0.6))
+    s.hbar(0.4, 3.3, 0.0, "Ledge")
+    s.vbar(0.4, 0.0, 1.0, "LedgeLip")
+    s.goal(2.4, -3.1)
+    s.ball(-2.6, 2.9)
+    s.star(-1.0, 1.4)
+    s.star(1.0, 2.8)
+    s.star(0.4, -2.8)
+    return s
+
+
+def stage79():
+    """Spring into the air: the spring throws the ball up into the entry hanging under the
+    ceiling, and a ball that lands on it too slowly falls short; the exit sets it down at
+    rest on the high shelf by the open side."""
+    s = Stage(79, frame=(7.6, 7.0), holes={"left": [(0.4, 2.0)]})
+    s.vbar(0.6, -3.0, 0.4, "Divider")
+    s.spring(1.9, -2.85, force=430)
+    s.portals((1.9, 2.3), (-2.6, 2.4))
+    s.hbar(-3.3, -0.9, 0.0, "HighShelf")
+    s.goal(-1.4, 0.45)
+    s.ball(-2.6, -2.8)
+    s.star(-0.5, -2.8)
+    s.star(2.9, 0.5)
+    s.star(-3.0, 2.7)
+    return s
+
+
+def stage80():
+    """The hardest of the portals: three pairs through an open frame; the first entry hangs
+    at the foot of a slope, the second exit over a ridge, the third pair brings the ball
+    back from the basin below to the goal under the roof."""
+    s = Stage(80, frame=(8.4, 6.4), holes={"bottom": [(-1.2, 1.2)], "left": [(-1.0, 0.6)]})
+    s.bar((-3.7, 2.2), (-1.4, 1.2), "Slope")
+    s.vbar(-0.8, -2.7, 0.4, "PillarLeft")
+    s.vbar(1.6, -1.4, 2.7, "PillarRight")
+    s.hbar(1.6, 3.7, -1.4, "GoalRoof")
+    s.portals((-0.8, 1.5), (3.0, 2.2), "PortalA")
+    s.portals((3.2, -0.7), (0.4, 2.3), "PortalB")
+    s.portals((-2.4, -2.3), (2.6, -1.9), "PortalC")
+    s.goal(3.2, -2.5, 90)
+    s.ball(-3.4, 2.6)
+    s.star(0.4, -0.6)
+    s.star(2.2, 0.6)
+    s.star(-3.2, -2.3)
+    return s
+
+
+STAGES = {71: stage71, 72: stage72, 73: stage73, 74: stage74, 75: stage75, 76: stage76,
+          77: stage77, 78: stage78, 79: stage79, 80: stage80}
+
+if __name__ == "__main__":
+    main(STAGES, sys.argv[1:])
