@@ -39,42 +39,43 @@ def stage72():
     s.goal(-2.5, -0.75)
     s.ball(2.4, -3.0)
     s.star(2.5, -0.9)
-    s.star(-1.1, 0.6)
+    s.star(-1.3, 0.4)
     s.star(-2.5, 2.7)
     return s
 
 
 def stage73():
-    """An entry in the air: the entry hangs over the gap at the foot of the long slope, and
-    only a ball that rolls down from the top has the speed to fly into it; the exit sets it
-    down at rest in the goal's sealed room."""
+    """An entry in the air: the entry hangs beyond the foot of the long slope, over the open
+    floor, and only a ball that rolls down from the top has the speed to fly into it; the
+    exit sets it down at rest in the sealed lower room with the goal."""
     s = Stage(73, frame=(8.0, 7.0))
-    s.bar((-3.3, 2.4), (0.6, 0.2), "Slope")
-    s.hbar(-3.5, 1.0, -1.0, "Floor")
-    s.vbar(1.0, -3.0, 3.0, "Divider")
-    s.hbar(1.0, 3.5, 0.2, "RoomRoof")
-    s.portals((2.0, 1.2), (2.6, -0.6), "PortalA")
-    s.goal(3.1, -2.8)
+    s.bar((-3.3, 2.2), (-0.6, 0.7), "Slope")
+    s.hbar(-3.5, 3.5, -1.0, "Floor")
+    s.vbar(0.4, -3.0, -2.0, "Sill")
+    s.portals((1.3, 0.3), (2.4, -1.7))
+    s.goal(-2.6, -2.8)
     s.ball(-3.0, 2.9)
-    s.star(-1.2, 1.9)
-    s.star(-3.0, -2.5)
-    s.star(1.7, -2.7)
+    s.star(-1.6, 1.8)
+    s.star(3.0, 2.5)
+    s.star(-0.2, -2.6)
     return s
 
 
 def stage74():
     """A relief: two pairs in a chain through three sealed rooms, each pair in its own colour
-    and mark, so the eye follows blue to blue and orange to orange; a star in each room."""
-    s = Stage(74, frame=(8.4, 6.4))
-    s.vbar(-1.3, -2.7, 2.7, "WallLeft")
-    s.vbar(1.3, -2.7, 2.7, "WallRight")
-    s.portals((-2.6, -2.2), (0.0, 2.0), "PortalA")
-    s.portals((0.6, -2.3), (2.6, 2.0), "PortalB")
-    s.goal(3.0, -2.5)
-    s.ball(-2.9, 2.0)
-    s.star(-2.6, 0.0)
-    s.star(-0.6, -2.3)
-    s.star(2.6, -0.6)
+    and mark, so the eye follows blue to blue and orange to orange; the first room's star
+    sits on the shelf the ball starts under."""
+    s = Stage(74, frame=(7.6, 7.6))
+    s.vbar(-0.2, -3.3, 3.3, "Divider")
+    s.hbar(-0.2, 3.3, 0.0, "RoomFloor")
+    s.hbar(-3.3, -1.6, 0.8, "Shelf")
+    s.portals((-0.9, -2.7), (1.6, 2.6), "PortalA")
+    s.portals((2.7, 0.6), (1.0, -0.8), "PortalB")
+    s.goal(2.6, -3.1)
+    s.ball(-2.8, 0.2)
+    s.star(-2.8, 1.4)
+    s.star(0.5, 0.6)
+    s.star(2.8, -2.4)
     return s
 
 
@@ -138,12 +139,13 @@ def stage78():
     ledge, where a fast ball could never have stopped."""
     s = Stage(78, frame=(7.6, 7.6), holes={"bottom": [(-3.3, -0.4)]})
     s.vbar(-0.4, -2.2, 3.3, "ShaftWall")
-    s.portals((-1.9, -1.6), (2.4, 0.6))
+    s.hbar(-3.3, -1.6, 1.6, "StartShelf")
+    s.portals((-2.0, -1.4), (2.4, 0.6))
     s.hbar(0.4, 3.3, 0.0, "Ledge")
     s.vbar(0.4, 0.0, 1.0, "LedgeLip")
     s.goal(2.4, -3.1)
-    s.ball(-2.6, 2.9)
-    s.star(-1.0, 1.4)
+    s.ball(-2.6, 2.1)
+    s.star(-2.6, 2.8)
     s.star(1.0, 2.8)
     s.star(0.4, -2.8)
     return s
