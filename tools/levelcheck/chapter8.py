@@ -11,18 +11,19 @@ from stagekit import Stage, main
 
 def stage71():
     """The portal sets the ball down at rest: the vault with the goal has no door, and its
-    exit hangs under the vault's roof, so the ball drops from it onto the floor; the star in
-    the vault's top corner needs the frame turned over before the goal is struck."""
+    exit hangs in the vault's top corner, so the ball drops from it onto the floor; the
+    star lies at the floor's far end, and the goal hangs from the roof, so the vault must be
+    turned over to strike it."""
     s = Stage(71)
     s.hbar(-3.0, -0.8, 1.0, "Shelf")
     s.vbar(0.5, 0.3, 3.0, "VaultWall")
     s.hbar(0.5, 3.0, 0.3, "VaultFloor")
-    s.portals((2.3, -2.5), (2.4, 2.2))
-    s.goal(1.3, 0.75)
+    s.portals((2.3, -2.5), (1.2, 2.3))
+    s.goal(2.2, 2.8, 180)
     s.ball(-2.4, 1.55)
     s.star(-2.5, -2.5)
-    s.star(0.0, -1.0)
-    s.star(1.3, 2.6)
+    s.star(-0.5, -1.8)
+    s.star(2.7, 0.85)
     return s
 
 
@@ -38,16 +39,17 @@ def stage72():
     s.hbar(-3.0, -1.9, -1.2, "GoalLedge")
     s.goal(-2.5, -0.75)
     s.ball(2.4, -3.0)
-    s.star(2.5, -0.9)
+    s.star(2.7, -1.8)
     s.star(-1.3, 0.4)
     s.star(-2.5, 2.7)
     return s
 
 
 def stage73():
-    """An entry in the air: the entry hangs beyond the foot of the long slope, over the open
-    floor, and only a ball that rolls down from the top has the speed to fly into it; the
-    exit sets it down at rest in the sealed lower room with the goal."""
+    """An entry in the air: the entry hangs over the upper floor, higher than a rolling ball
+    reaches, so the ball has to be thrown into it, down the slope and off the floor by a
+    turn; the exit sets it down at rest in the sealed lower room, by the sill between the
+    goal and the star."""
     s = Stage(73, frame=(8.0, 7.0))
     s.bar((-3.3, 2.2), (-0.6, 0.7), "Slope")
     s.hbar(-3.5, 3.5, -1.0, "Floor")
@@ -64,7 +66,7 @@ def stage73():
 def stage74():
     """A relief: two pairs in a chain through three sealed rooms, each pair in its own colour
     and mark, so the eye follows blue to blue and orange to orange; the first room's star
-    sits on the shelf the ball starts under."""
+    is tucked under the shelf the ball starts on."""
     s = Stage(74, frame=(7.6, 7.6))
     s.vbar(-0.2, -3.3, 3.3, "Divider")
     s.hbar(-0.2, 3.3, 0.0, "RoomFloor")
@@ -72,10 +74,10 @@ def stage74():
     s.portals((-0.9, -2.7), (1.6, 2.6), "PortalA")
     s.portals((2.7, 0.6), (1.0, -0.8), "PortalB")
     s.goal(2.6, -3.1)
-    s.ball(-2.8, 0.2)
-    s.star(-2.8, 1.4)
+    s.ball(-2.6, 1.3)
+    s.star(-3.0, -3.0)
     s.star(0.5, 0.6)
-    s.star(2.8, -2.4)
+    s.star(3.0, -0.6)
     return s
 
 
@@ -118,18 +120,20 @@ def stage76():
 
 
 def stage77():
-    """A relief: the exit sits in a fan's column, so the ball set down at rest is carried
-    up the shaft by the air, through the stars, to the goal's shelf."""
+    """A relief: the exit sits in a fan's column, so the ball set down at rest is carried up
+    the shaft by the air to the ceiling; the goal hangs under the shelf over the shaft's top,
+    so the frame must be turned over to drop onto it, and the stars wait beside the entry
+    and beside the fan, off the ride."""
     s = Stage(77, frame=(7.0, 7.6))
     s.vbar(-0.6, -3.3, 2.0, "Shaft")
     s.fan(1.6, -2.8, 5.0, 1.7, width=1.2)
     s.portals((-2.4, -2.8), (1.6, -1.6))
     s.hbar(-0.6, 0.6, 2.0, "GoalShelf")
-    s.goal(0.0, 2.45)
+    s.goal(0.0, 1.55, 180)
     s.ball(-2.4, 2.8)
-    s.star(-2.6, 0.0)
-    s.star(1.6, 0.6)
-    s.star(2.6, -3.0)
+    s.star(-1.1, -2.9)
+    s.star(0.0, 3.0)
+    s.star(2.7, -2.9)
     return s
 
 
@@ -141,8 +145,7 @@ def stage78():
     s.vbar(-0.4, -2.2, 3.3, "ShaftWall")
     s.hbar(-3.3, -1.6, 1.6, "StartShelf")
     s.portals((-2.0, -1.4), (2.4, 0.6))
-    s.hbar(0.4, 3.3, 0.0, "Ledge")
-    s.vbar(0.4, 0.0, 1.0, "LedgeLip")
+    s.hbar(0.9, 3.3, 0.0, "Ledge")
     s.goal(2.4, -3.1)
     s.ball(-2.6, 2.1)
     s.star(-2.6, 2.8)
@@ -179,8 +182,8 @@ def stage80():
     s.hbar(1.6, 3.7, -1.4, "GoalRoof")
     s.portals((-0.8, 1.5), (3.0, 2.2), "PortalA")
     s.portals((3.2, -0.7), (0.4, 2.3), "PortalB")
-    s.portals((-2.4, -2.3), (2.6, -1.9), "PortalC")
-    s.goal(3.2, -2.5, 90)
+    s.portals((-2.4, -2.3), (2.3, -2.0), "PortalC")
+    s.goal(3.1, -2.5)
     s.ball(-3.4, 2.6)
     s.star(0.4, -0.6)
     s.star(2.2, 0.6)
