@@ -1,8 +1,10 @@
 """Chapter 8: stages 71 to 80, momentum through portals. A portal takes the ball's speed: it
-swallows the ball, holds it for 0.6 s and sets it down at rest at the exit. So the speed the
-ball comes out with is what the fall from the exit gives it, and the way it falls is set by
-how the frame is turned while the ball is inside; an entry that hangs in the air takes the
-speed of a long roll to reach. Run it to rewrite content/Prefab_Level/Level_71_80/."""
+draws the ball into its centre, holds it for 0.6 s and sets it down at rest at the exit. So
+the speed the ball has after a portal is what the fall from the exit gives it, the way it
+falls is set by how the frame leans as it comes out, and an entry that hangs in the air has
+to be reached with speed of the ball's own (a slope, a spring, a turn). Each pair has its own
+colour and mark. Opens gently (71), reliefs at 75 and 78, the hardest last (80). Run it to
+rewrite content/Prefab_Level/Level_71_80/."""
 
 import sys
 
@@ -28,10 +30,29 @@ def stage71():
 
 
 def stage72():
+    """An entry in the air: the entry hangs over the upper floor, higher than a rolling ball
+    reaches, so the ball has to be thrown into it, down the slope and off the floor by a
+    turn; the exit sets it down at rest in the sealed lower room, on the goal's side of the
+    sill, with the star on the other."""
+    s = Stage(72, frame=(8.0, 7.0))
+    s.bar((-3.3, 2.2), (-0.6, 0.7), "Slope")
+    s.hbar(-3.5, 3.5, -1.0, "Floor")
+    s.vbar(0.4, -3.0, -2.0, "Sill")
+    s.portals((1.3, 0.3), (2.4, -1.7))
+    s.goal(-2.6, -2.8)
+    s.ball(-3.0, 2.9)
+    s.star(-1.6, 1.8)
+    s.star(3.0, 2.5)
+    s.star(-0.2, -2.6)
+    return s
+
+
+def stage73():
     """The fall from the exit is the ball's only speed: the exit hangs high over the long
-    slope, and the ball set down there runs down it fast enough to leap the gap to the
-    goal's ledge; dropped from a frame turned too far, it misses the slope."""
-    s = Stage(72, frame=(7.0, 7.6))
+    slope, and the ball set down there drops onto it only if the frame is held near upright
+    as it comes out; the slope runs it down to the goal's side, past the star at its foot,
+    and the last star waits in the corner over the goal's ledge."""
+    s = Stage(73, frame=(7.0, 7.6))
     s.hbar(-1.0, 3.0, -0.4, "StartRoof")
     s.vbar(-1.0, -3.3, -0.4, "StartWall")
     s.portals((-0.3, -2.8), (2.4, 2.7))
@@ -45,48 +66,66 @@ def stage72():
     return s
 
 
-def stage73():
-    """An entry in the air: the entry hangs over the upper floor, higher than a rolling ball
-    reaches, so the ball has to be thrown into it, down the slope and off the floor by a
-    turn; the exit sets it down at rest in the sealed lower room, by the sill between the
-    goal and the star."""
-    s = Stage(73, frame=(8.0, 7.0))
-    s.bar((-3.3, 2.2), (-0.6, 0.7), "Slope")
-    s.hbar(-3.5, 3.5, -1.0, "Floor")
-    s.vbar(0.4, -3.0, -2.0, "Sill")
-    s.portals((1.3, 0.3), (2.4, -1.7))
-    s.goal(-2.6, -2.8)
-    s.ball(-3.0, 2.9)
-    s.star(-1.6, 1.8)
-    s.star(3.0, 2.5)
-    s.star(-0.2, -2.6)
-    return s
-
-
 def stage74():
-    """A relief: two pairs in a chain through three sealed rooms, each pair in its own colour
-    and mark, so the eye follows blue to blue and orange to orange; the first room's star
-    is tucked under the shelf the ball starts on."""
-    s = Stage(74, frame=(7.6, 7.6))
-    s.vbar(-0.2, -3.3, 3.3, "Divider")
-    s.hbar(-0.2, 3.3, 0.0, "RoomFloor")
-    s.hbar(-3.3, -1.6, 0.8, "Shelf")
-    s.portals((-0.9, -2.7), (1.6, 2.6), "PortalA")
-    s.portals((2.7, 0.6), (1.0, -0.8), "PortalB")
-    s.goal(2.6, -3.1)
-    s.ball(-2.6, 1.3)
-    s.star(-3.0, -3.0)
-    s.star(0.5, 0.6)
-    s.star(3.0, -0.6)
+    """The exit in a ceiling pocket: set down at rest in the pocket, the ball leaves it only
+    the way the frame is turned, and the pocket opens towards the open side, so the turn
+    that lets it out must stop before the ball rolls through the gap; the goal's shelf sits
+    just below the gap, one star above the gap and one under the shelf."""
+    s = Stage(74, frame=(7.6, 7.0), holes={"right": [(-0.6, 1.2)]})
+    s.vbar(-0.6, 1.2, 3.0, "PocketWall")
+    s.hbar(-0.6, 1.6, 1.2, "PocketFloor")
+    s.hbar(-3.3, -1.2, -0.6, "Shelf")
+    s.portals((-2.6, -2.8), (0.4, 2.4))
+    s.hbar(0.6, 3.3, -1.4, "GoalShelf")
+    s.goal(1.4, -0.95)
+    s.ball(-2.4, -0.1)
+    s.star(-2.8, 2.7)
+    s.star(2.9, 2.6)
+    s.star(2.7, -2.8)
     return s
 
 
 def stage75():
-    """The turn during the transfer: the exit hangs over the ridge between two basins, so
-    the way the frame leans when the ball is set down decides which side it falls; the star
-    basin has a way back up to the entry, the goal's basin none, so the ball comes through
-    twice."""
-    s = Stage(75, frame=(7.6, 7.6))
+    """A relief: the spring throws the ball up the right-hand room into the entry under
+    the ceiling, and the exit sets it down at rest by the open side, over the high shelf
+    with the goal; the star on the spring's side of the divider is the detour."""
+    s = Stage(75, frame=(7.6, 7.0), holes={"left": [(0.4, 2.0)]})
+    s.vbar(0.6, -3.0, 0.4, "Divider")
+    s.spring(1.9, -2.85, force=430)
+    s.portals((1.9, 2.3), (-2.6, 2.4))
+    s.hbar(-3.3, -0.9, 0.0, "HighShelf")
+    s.goal(-1.4, 0.45)
+    s.ball(-2.6, -2.8)
+    s.star(-0.5, -2.8)
+    s.star(2.9, 0.5)
+    s.star(-3.0, 2.7)
+    return s
+
+
+def stage76():
+    """The portal as a brake: the ball drops off the start shelf down the shaft towards the
+    open floor, and only the entry halfway down can stop it, so the frame must lean the
+    falling ball into it; the exit sets it down at rest on the ledge, in the closed room
+    with the goal, whose lowest star sits by the way out."""
+    s = Stage(76, frame=(7.6, 7.6), holes={"bottom": [(-3.3, -0.4)]})
+    s.vbar(-0.4, -2.2, 3.3, "ShaftWall")
+    s.hbar(-3.3, -1.6, 1.6, "StartShelf")
+    s.portals((-2.0, -1.4), (2.4, 0.6))
+    s.hbar(0.9, 3.3, 0.0, "Ledge")
+    s.goal(2.4, -3.1)
+    s.ball(-2.6, 2.1)
+    s.star(-2.6, 2.8)
+    s.star(1.0, 2.8)
+    s.star(0.4, -2.8)
+    return s
+
+
+def stage77():
+    """The lean as the ball comes out: the exit hangs over the ridge that splits the lower
+    hall, and the ball leaves it at rest, so the way the frame leans then decides on which
+    side it drops; the stars on both sides of the ridge and the one over the upper floor
+    make a tour of it, and the goal waits at the foot of the right side."""
+    s = Stage(77, frame=(7.6, 7.6))
     s.vbar(0.0, -3.3, -0.6, "Ridge")
     s.hbar(-3.3, -1.9, 0.4, "BasinRoofLeft")
     s.hbar(0.8, 3.3, 0.4, "BasinRoofRight")
@@ -101,30 +140,31 @@ def stage75():
     return s
 
 
-def stage76():
-    """The exit in a ceiling pocket: set down at rest in the pocket, the ball leaves it only
-    the way the frame is turned, and the pocket opens towards the open side, so the turn
-    that lets it out must stop before the ball rolls through the gap."""
-    s = Stage(76, frame=(7.6, 7.0), holes={"right": [(-0.6, 1.2)]})
-    s.vbar(-0.6, 1.2, 3.0, "PocketWall")
-    s.hbar(-0.6, 1.6, 1.2, "PocketFloor")
-    s.hbar(-3.3, -1.2, -0.6, "Shelf")
-    s.portals((-2.6, -2.8), (0.4, 2.4))
-    s.hbar(0.6, 3.3, -1.4, "GoalShelf")
-    s.goal(1.4, -0.95)
-    s.ball(-2.4, -0.1)
-    s.star(-2.8, 2.7)
-    s.star(2.9, 2.6)
-    s.star(2.7, -2.8)
+def stage78():
+    """A relief: two pairs in a chain through three sealed rooms, each pair in its own colour
+    and mark, so the eye follows blue to blue and orange to orange; the first room's star
+    is tucked under the shelf the ball starts on, the last one in the top corner of the goal's
+    room, so that room is turned over once before the goal."""
+    s = Stage(78, frame=(7.6, 7.6))
+    s.vbar(-0.2, -3.3, 3.3, "Divider")
+    s.hbar(-0.2, 3.3, 0.0, "RoomFloor")
+    s.hbar(-3.3, -1.6, 0.8, "Shelf")
+    s.portals((-0.9, -2.7), (1.6, 2.6), "PortalA")
+    s.portals((2.7, 0.6), (1.0, -0.8), "PortalB")
+    s.goal(2.6, -3.1)
+    s.ball(-2.6, 1.3)
+    s.star(-3.0, -3.0)
+    s.star(0.5, 0.6)
+    s.star(3.0, -0.6)
     return s
 
 
-def stage77():
-    """A relief: the exit sits in a fan's column, so the ball set down at rest is carried up
-    the shaft by the air to the ceiling; the goal hangs under the shelf over the shaft's top,
-    so the frame must be turned over to drop onto it, and the stars wait beside the entry
-    and beside the fan, off the ride."""
-    s = Stage(77, frame=(7.0, 7.6))
+def stage79():
+    """The exit in a fan's column: the ball set down at rest is carried up the shaft by the
+    air to the ceiling; the goal hangs under the shelf over the shaft's top, so the frame
+    must be turned over to drop onto it, and the stars wait beside the entry and beside the
+    fan, off the ride."""
+    s = Stage(79, frame=(7.0, 7.6))
     s.vbar(-0.6, -3.3, 2.0, "Shaft")
     s.fan(1.6, -2.8, 5.0, 1.7, width=1.2)
     s.portals((-2.4, -2.8), (1.6, -1.6))
@@ -137,44 +177,12 @@ def stage77():
     return s
 
 
-def stage78():
-    """The portal as a brake: the shaft drops the ball towards the open floor, and the entry
-    at its foot takes away all the speed of the fall; the exit sets it down at rest on the
-    ledge, where a fast ball could never have stopped."""
-    s = Stage(78, frame=(7.6, 7.6), holes={"bottom": [(-3.3, -0.4)]})
-    s.vbar(-0.4, -2.2, 3.3, "ShaftWall")
-    s.hbar(-3.3, -1.6, 1.6, "StartShelf")
-    s.portals((-2.0, -1.4), (2.4, 0.6))
-    s.hbar(0.9, 3.3, 0.0, "Ledge")
-    s.goal(2.4, -3.1)
-    s.ball(-2.6, 2.1)
-    s.star(-2.6, 2.8)
-    s.star(1.0, 2.8)
-    s.star(0.4, -2.8)
-    return s
-
-
-def stage79():
-    """Spring into the air: the spring throws the ball up into the entry hanging under the
-    ceiling, and a ball that lands on it too slowly falls short; the exit sets it down at
-    rest on the high shelf by the open side."""
-    s = Stage(79, frame=(7.6, 7.0), holes={"left": [(0.4, 2.0)]})
-    s.vbar(0.6, -3.0, 0.4, "Divider")
-    s.spring(1.9, -2.85, force=430)
-    s.portals((1.9, 2.3), (-2.6, 2.4))
-    s.hbar(-3.3, -0.9, 0.0, "HighShelf")
-    s.goal(-1.4, 0.45)
-    s.ball(-2.6, -2.8)
-    s.star(-0.5, -2.8)
-    s.star(2.9, 0.5)
-    s.star(-3.0, 2.7)
-    return s
-
-
 def stage80():
-    """The hardest of the portals: three pairs through an open frame; the first entry hangs
-    at the foot of a slope, the second exit over a ridge, the third pair brings the ball
-    back from the basin below to the goal under the roof."""
+    """The hardest of the portals, three pairs through an open frame: the slope runs the ball
+    into the first entry on top of the pillar; out of the right-hand column the second pair
+    takes it to the top of the middle, from where it drops past the star to the third entry
+    by the open side, whose exit sets it down beside the goal under the roof; turn too far
+    anywhere and the ball leaves by the open bottom."""
     s = Stage(80, frame=(8.4, 6.4), holes={"bottom": [(-1.2, 1.2)], "left": [(-1.0, 0.6)]})
     s.bar((-3.7, 2.2), (-1.4, 1.2), "Slope")
     s.vbar(-0.8, -2.7, 0.4, "PillarLeft")
