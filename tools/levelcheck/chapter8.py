@@ -86,13 +86,14 @@ def stage74():
 
 
 def stage75():
-    """A relief: the spring throws the ball up the right-hand room into the entry under
-    the ceiling, and the exit sets it down at rest by the open side, over the high shelf
-    with the goal; the star on the spring's side of the divider is the detour."""
+    """A relief: the entry hangs in mid-air in the right-hand room, out of reach of a
+    rolling ball; the spring's throw reaches it, and so does a fall through it as the frame
+    turns over; the exit sets the ball down at rest by the open side, over the high shelf
+    with the goal, and the star on the far side of the divider is the detour."""
     s = Stage(75, frame=(7.6, 7.0), holes={"left": [(0.4, 2.0)]})
     s.vbar(0.6, -3.0, 0.4, "Divider")
     s.spring(1.9, -2.85, force=430)
-    s.portals((1.9, 2.3), (-2.6, 2.4))
+    s.portals((1.9, 1.7), (-2.6, 2.4))
     s.hbar(-3.3, -0.9, 0.0, "HighShelf")
     s.goal(-1.4, 0.45)
     s.ball(-2.6, -2.8)
