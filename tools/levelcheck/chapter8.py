@@ -180,21 +180,22 @@ def stage79():
 
 def stage80():
     """The hardest of the portals, three pairs through an open frame: the slope runs the ball
-    into the first entry on top of the pillar; out of the right-hand column the second pair
-    takes it to the top of the middle, from where it drops past the star to the third entry
-    by the open side, whose exit sets it down beside the goal under the roof; turn too far
-    anywhere and the ball leaves by the open bottom."""
+    into the first entry at its foot; out of the right-hand column the second pair sets it
+    down over the middle, and only a frame leaning well to the left as it comes out carries
+    it past the star and over the pillar into the left-hand room: too little and it drops
+    through the open floor, too much and it flies out of the open side; the third pair sets
+    it down beside the goal under the roof."""
     s = Stage(80, frame=(8.4, 6.4), holes={"bottom": [(-1.2, 1.2)], "left": [(-1.0, 0.6)]})
     s.bar((-3.7, 2.2), (-1.4, 1.2), "Slope")
     s.vbar(-0.8, -2.7, 0.4, "PillarLeft")
     s.vbar(1.6, -1.4, 2.7, "PillarRight")
     s.hbar(1.6, 3.7, -1.4, "GoalRoof")
-    s.portals((-0.8, 1.5), (3.0, 2.2), "PortalA")
+    s.portals((-1.3, 1.9), (3.0, 2.2), "PortalA")
     s.portals((3.2, -0.7), (0.4, 2.3), "PortalB")
     s.portals((-2.4, -2.3), (2.3, -2.0), "PortalC")
     s.goal(3.1, -2.5)
     s.ball(-3.4, 2.6)
-    s.star(0.4, -0.6)
+    s.star(-0.2, 1.4)
     s.star(2.2, 0.6)
     s.star(-3.2, -2.3)
     return s
