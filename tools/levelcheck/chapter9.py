@@ -26,18 +26,19 @@ from the start room to the goal's runs under the divider, over the bridge."""
 
 
 def stage82():
-    """A ramp of falling slats: three tilted platforms lead down over the open floor to the
-    goal; each drops a moment after the ball has rolled onto it, so the ball must keep going."""
-    s = Stage(82, frame=(7.0, 7.0), holes={"bottom": [(-1.2, 1.6)]})
-    s.hbar(-3.0, -1.6, 1.4, "StartLedge")
-    for i, (x, y) in enumerate(((-0.9, 0.9), (0.4, 0.3), (1.7, -0.3))):
-        s.crumble(x, y, delay=0.6, length=1.4, rot=-20)
-    s.hbar(1.6, 3.0, -1.2, "GoalShelf")
-    s.goal(2.4, -0.8)
-    s.ball(-2.5, 1.9)
-    s.star(0.4, 0.9)
-    s.star(-2.4, -2.6)
-    s.star(2.5, 2.5)
+    """A ramp of falling slats: four tilted platforms run down the tall room from the start
+    ledge to the goal's shelf, over the open floor; each drops a moment after the ball has
+    rolled onto it, so the ball must keep going."""
+    s = Stage(82, frame=(6.0, 8.4), holes={"bottom": [(-2.5, 0.6)]})
+    s.hbar(-2.5, -1.4, 2.8, "StartLedge")
+    for x, y in ((-0.8, 2.3), (0.3, 1.5), (1.4, 0.7), (0.3, -0.6)):
+        s.crumble(x, y, delay=0.6, length=1.2, rot=-25 if y > 0 else 25)
+    s.hbar(0.6, 2.5, -2.4, "GoalShelf")
+    s.goal(1.8, -2.0)
+    s.ball(-2.0, 3.2)
+    s.star(0.3, 2.1)
+    s.star(-2.0, -1.6)
+    s.star(2.0, 3.2)
     return s
 
 
@@ -58,83 +59,84 @@ def stage83():
 
 
 def stage84():
-    """The hatch: the goal's room has no door but the falling platform in its roof; the ball
-    waits on it until it gives way, and the star in the room's far corner is off the way to
-    the goal on the wall."""
+    """The hatch: the goal's room stands in the middle of the floor with no door but the
+    falling platform that is its roof; the ball waits on it until it gives way, and the stars
+    lie in the room's far corner and behind the room, off the way to the goal."""
     s = Stage(84)
-    s.vbar(0.4, -3.0, -0.6, "RoomLeft")
-    s.hbar(0.4, 1.2, -0.6, "RoofLeft")
-    s.crumble(1.9, -0.6, delay=0.8, length=1.5, name="Hatch")
-    s.hbar(2.6, 3.0, -0.6, "RoofRight")
-    s.goal(2.8, -2.0, 90)
+    s.vbar(-1.3, -3.0, 0.4, "RoomLeft")
+    s.vbar(1.3, -3.0, 0.4, "RoomRight")
+    s.crumble(0.0, 0.2, delay=0.8, length=2.1, name="Hatch")
+    s.goal(0.85, -1.6, 90)
     s.ball(-2.4, -2.7)
-    s.star(1.9, -0.1)
-    s.star(-2.5, 2.5)
-    s.star(0.9, -2.6)
+    s.star(0.0, 0.9)
+    s.star(2.5, -2.6)
+    s.star(-0.6, -2.6)
     return s
 
 
 def stage85():
-    """A relief: stepping slats. Falling platforms hang one under the other down the tall
-    room; each holds for a second, long enough to roll to the next, and the stars sit by the
-    far ends."""
-    s = Stage(85, frame=(6.4, 8.0), holes={"bottom": [(-2.7, 0.4)]})
-    s.hbar(-2.7, -1.4, 2.6, "StartLedge")
-    for x, y, rot in ((-0.4, 1.6, -12), (0.9, 0.2, 12), (-0.2, -1.2, -12)):
-        s.crumble(x, y, delay=1.0, length=1.8, rot=rot)
-    s.hbar(0.6, 2.7, -2.4, "GoalShelf")
-    s.goal(1.8, -3.3)
-    s.ball(-2.2, 3.0)
-    s.star(0.2, 0.9)
-    s.star(-2.3, -0.6)
-    s.star(2.3, -1.9)
+    """A relief: two plank bridges, each in its notch over a hole in the wide floor; lean
+    the frame gently and the ball rolls over both, while a turn too far tips a bridge out.
+    Akin to stage 81 in its bridge in a notch; here two of them and no divider."""
+    s = Stage(85, frame=(8.4, 6.0), holes={"bottom": [(-1.9, -1.1), (1.1, 1.9)]})
+    s.block(-3.05, -2.3, 1.3, 0.4, "FloorLeft")
+    s.block(0.0, -2.3, 1.8, 0.4, "FloorMiddle")
+    s.block(3.05, -2.3, 1.3, 0.4, "FloorRight")
+    s.loose(-1.65, -2.3, length=1.4)
+    s.loose(1.65, -2.3, length=1.4)
+    s.hbar(-1.0, 1.0, 0.6, "Shelf")
+    s.goal(3.1, -1.9)
+    s.ball(-3.1, -1.85)
+    s.star(-1.65, -1.6)
+    s.star(0.0, 1.1)
+    s.star(1.65, -1.6)
     return s
 
 
 def stage86():
-    """The launch ramp: a falling platform set steep over the open floor throws the ball to
-    the far ledge and drops behind it, so the star on the near side must be taken first."""
-    s = Stage(86, frame=(8.0, 7.0), holes={"bottom": [(-1.0, 2.0)]})
-    s.hbar(-3.5, -1.0, -1.6, "NearLedge")
-    s.crumble(-0.4, -1.2, delay=0.5, length=1.6, rot=30, name="Ramp")
-    s.hbar(2.0, 3.5, -1.0, "FarLedge")
-    s.goal(2.9, -0.6)
+    """The sloping bridge: one long tilted falling platform spans the open floor from the low
+    ledge up to the high one; lean the frame until it runs downhill, and cross before it
+    drops. The stars under the low ledge and up in its corner must be taken first."""
+    s = Stage(86, frame=(8.0, 7.0), holes={"bottom": [(-1.4, 1.8)]})
+    s.hbar(-3.5, -1.4, -1.8, "LowLedge")
+    s.crumble(0.2, -1.15, delay=1.0, length=3.2, rot=20, name="Bridge")
+    s.hbar(1.8, 3.5, -0.6, "HighLedge")
+    s.goal(2.9, -0.15)
     s.ball(-2.6, -1.1)
     s.star(-3.0, -2.6)
-    s.star(0.3, -0.2)
+    s.star(0.2, -0.4)
     s.star(-2.6, 2.6)
     return s
 
 
 def stage87():
-    """The door that falls away: a falling platform leans across the mouth of the goal's
-    room like a shut door; the ball's knock starts it, it drops out through the gap in the
-    floor under the doorway, and the way in is open."""
-    s = Stage(87, frame=(7.0, 7.0), holes={"bottom": [(-0.2, 0.8)]})
-    s.hbar(0.8, 3.0, -0.4, "RoomRoof")
-    s.block(2.0, -2.8, 2.0, 0.4, "RoomFloor")
-    s.crumble(0.35, -1.7, delay=0.6, length=2.3, rot=75, name="Door")
-    s.goal(2.1, -2.4)
+    """The door that falls away: a falling platform hangs in the mouth of the goal's room
+    like a shut door; the ball's knock starts it, it drops into the slot in the floor under
+    the doorway and tumbles about the frame, and the way in is open, over the slot."""
+    s = Stage(87, frame=(7.0, 7.0), holes={"bottom": [(0.5, 1.1)]})
+    s.hbar(0.55, 3.0, -0.6, "RoomRoof")
+    s.crumble(0.8, -1.95, delay=0.6, length=2.1, rot=90, name="Door")
+    s.goal(2.2, -2.8)
     s.ball(-2.4, -2.7)
     s.star(-2.5, 2.5)
-    s.star(2.5, 0.1)
-    s.star(1.2, -2.3)
+    s.star(2.5, 0.0)
+    s.star(2.6, -1.4)
     return s
 
 
 def stage88():
     """A relief: the bridge of slats over the open floor holds for a second under the ball;
-    the star past the far end means turning back over slats that are already falling."""
+    the stars up over the start and under the far ledge are off the way across."""
     s = Stage(88, frame=(8.0, 7.0), holes={"bottom": [(-2.2, 2.2)]})
     s.hbar(-3.5, -2.2, -1.4, "LeftLedge")
     s.hbar(2.2, 3.5, -1.4, "RightLedge")
     for x in (-1.65, -0.55, 0.55, 1.65):
         s.crumble(x, -1.4, delay=1.2, length=1.1)
     s.goal(-2.9, -1.0)
-    s.ball(-2.9, 1.0)
+    s.ball(2.9, -0.9)
     s.star(0.0, -0.9)
-    s.star(3.0, -0.9)
-    s.star(3.0, 2.6)
+    s.star(2.9, 2.6)
+    s.star(-2.9, -2.7)
     return s
 
 
