@@ -141,9 +141,10 @@ def stage88():
 
 
 def stage89():
-    """Two lids: a loose plank shuts each of the two pits; the star's pit and the goal's must
-    be opened in turn, and each lid tumbles back as the frame comes round. Akin to stage 83 in
-    its lid over a pit; here there are two, and the first must be shut again on the way."""
+    """Two lids: a loose plank shuts each of the two pits either side of the start; a lean
+    tips them off, and from then on they tumble about the frame with every turn, in the way
+    or not, while the ball takes the star from one pit and the goal from the other. Akin to
+    stage 83 in its lid over a pit; here there are two, and the ball starts between them."""
     s = Stage(89, frame=(8.0, 7.0))
     s.vbar(-1.0, -3.0, -1.0, "PitLeftWall")
     s.block(-3.2, -1.2, 0.6, 0.4, "PitLeftLip")
@@ -160,24 +161,24 @@ def stage89():
 
 
 def stage90():
-    """The hardest: the launch ramp throws the ball from the start ledge over the open floor
-    to the plank lying in its notch, the bridge to the goal's side; the goal waits under a
-    falling hatch, and two stars lie off the way, one on each side of the gap."""
-    s = Stage(90, frame=(7.6, 7.4), holes={"bottom": [(-1.3, -0.1)], "left": [(0.6, 1.9)]})
-    s.hbar(-3.3, -1.3, -1.7, "StartLedge")
-    s.crumble(-2.1, -1.3, delay=0.5, length=1.4, rot=20, name="Ramp")
-    s.block(-2.8, -3.0, 1.0, 0.4, "Sill")
-    s.block(1.5, -3.0, 3.6, 0.4, "FloorRight")
-    s.loose(-0.7, -3.0, length=1.8)
-    s.vbar(0.9, -2.8, -0.8, "RoomLeft")
-    s.hbar(0.9, 1.5, -0.8, "RoofLeft")
-    s.crumble(2.25, -0.8, delay=0.7, length=1.3, name="Hatch")
-    s.hbar(2.9, 3.3, -0.8, "RoofRight")
-    s.goal(3.1, -2.2, 90)
-    s.ball(-2.8, -1.2)
-    s.star(-0.7, -2.3)
-    s.star(-2.8, 2.8)
-    s.star(1.4, -2.4)
+    """The hardest: three falls in a row. The tilted slat drops behind the ball as it leaves
+    the start ledge; the plank in its notch is the bridge over the open floor, and a turn too
+    far tips it out; the goal's room opens only through its falling roof. The star up in the
+    far corner needs the frame turned over, which the bridge will not survive, so it must
+    come first or last; the open left side waits under the start ledge."""
+    s = Stage(90, frame=(7.6, 7.4), holes={"bottom": [(-1.0, 0.2)], "left": [(-2.2, -0.4)]})
+    s.hbar(-3.3, -1.6, 1.4, "StartLedge")
+    s.crumble(-0.9, 0.9, delay=0.6, length=1.6, rot=-25, name="Slat")
+    s.block(-2.3, -3.0, 2.0, 0.4, "FloorLeft")
+    s.block(1.9, -3.0, 2.8, 0.4, "FloorRight")
+    s.loose(-0.4, -3.0, length=1.6)
+    s.vbar(1.2, -2.8, -0.4, "RoomLeft")
+    s.crumble(2.4, -0.6, delay=0.8, length=1.8, name="Hatch")
+    s.goal(3.1, -2.0, 90)
+    s.ball(-2.8, 1.9)
+    s.star(-0.4, -2.4)
+    s.star(2.8, 2.7)
+    s.star(1.8, -2.4)
     return s
 
 
