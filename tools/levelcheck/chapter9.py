@@ -11,34 +11,37 @@ from stagekit import Stage, main
 def stage81():
     """The bridge in its slot: a loose plank lies in a notch of the floor over the hole; it
     holds while the frame leans, and tumbles out once the frame is turned over. The only way
-from the start room to the goal's runs under the divider, over the bridge."""
+    from the start room to the goal's runs under the divider, over the bridge, and the star in
+    the start room's corner calls the ball back over it once; the goal hangs under the far
+    room's ceiling, so the frame is turned over only once the ball is across for good."""
     s = Stage(81, frame=(7.0, 7.0), holes={"bottom": [(-0.8, 0.8)]})
     s.block(-2.15, -2.8, 1.7, 0.4, "FloorLeft")
     s.block(2.15, -2.8, 1.7, 0.4, "FloorRight")
     s.loose(0.0, -2.8, length=2.5)
     s.vbar(0.0, -1.8, 3.0, "Divider")
-    s.goal(2.3, -2.4)
-    s.ball(-2.4, -2.35)
+    s.hbar(-3.0, -1.6, 1.0, "StartShelf")
+    s.goal(1.6, 2.8, 180)
+    s.ball(-2.4, 1.5)
+    s.star(-2.6, -2.2)
     s.star(0.0, -2.2)
-    s.star(-2.6, 0.6)
-    s.star(2.5, 2.5)
+    s.star(2.6, -2.2)
     return s
 
 
 def stage82():
-    """A ramp of falling slats: four tilted platforms run down the tall room from the start
-    ledge to the goal's shelf, over the open floor; each drops a moment after the ball has
-    rolled onto it, so the ball must keep going."""
-    s = Stage(82, frame=(6.0, 8.4), holes={"bottom": [(-2.5, 0.6)]})
-    s.hbar(-2.5, -1.4, 2.8, "StartLedge")
-    for x, y in ((-0.8, 2.3), (0.3, 1.5), (1.4, 0.7), (0.3, -0.6)):
-        s.crumble(x, y, delay=0.6, length=1.2, rot=-25 if y > 0 else 25)
-    s.hbar(0.6, 2.5, -2.4, "GoalShelf")
-    s.goal(1.8, -2.0)
-    s.ball(-2.0, 3.2)
-    s.star(0.3, 2.1)
-    s.star(-2.0, -1.6)
-    s.star(2.0, 3.2)
+    """The bridge of slats over the open floor holds for a second under the ball,
+    long enough to roll across to the goal on the far wall; the one star off the way waits
+    up the wall over the start, so the first lean is away from the bridge."""
+    s = Stage(82, frame=(8.0, 6.4), holes={"bottom": [(-2.2, 2.2)]})
+    s.hbar(-3.5, -2.2, -1.2, "LeftLedge")
+    s.hbar(2.2, 3.5, -1.2, "RightLedge")
+    for x in (-1.65, -0.55, 0.55, 1.65):
+        s.crumble(x, -1.2, delay=1.2, length=1.1)
+    s.goal(3.3, -0.3, 90)
+    s.ball(-3.0, -0.7)
+    s.star(0.0, -0.7)
+    s.star(2.4, -0.7)
+    s.star(-3.1, 1.6)
     return s
 
 
@@ -75,21 +78,20 @@ def stage84():
 
 
 def stage85():
-    """A relief: two plank bridges, each in its notch over a hole in the wide floor; lean
-    the frame gently and the ball rolls over both, while a turn too far tips a bridge out.
-    Akin to stage 81 in its bridge in a notch; here two of them and no divider."""
-    s = Stage(85, frame=(8.4, 6.0), holes={"bottom": [(-1.9, -1.1), (1.1, 1.9)]})
+    """A relief: two plank bridges, each in its notch over a hole in the wide floor, either
+    side of the start; lean the frame gently and the ball rolls over one to the star at the
+    end of the room and back over both to the goal, while a turn too far tips a bridge out."""
+    s = Stage(85, frame=(8.4, 6.0), holes={"bottom": [(-2.25, -1.05), (1.05, 2.25)]})
     s.block(-3.05, -2.3, 1.3, 0.4, "FloorLeft")
     s.block(0.0, -2.3, 1.8, 0.4, "FloorMiddle")
     s.block(3.05, -2.3, 1.3, 0.4, "FloorRight")
     s.loose(-1.65, -2.3, length=1.4)
     s.loose(1.65, -2.3, length=1.4)
-    s.hbar(-1.0, 1.0, 0.6, "Shelf")
-    s.goal(3.1, -1.9)
-    s.ball(-3.1, -1.85)
+    s.goal(-3.1, -1.9)
+    s.ball(0.0, -1.85)
     s.star(-1.65, -1.6)
-    s.star(0.0, 1.1)
     s.star(1.65, -1.6)
+    s.star(3.2, -1.75)
     return s
 
 
@@ -125,26 +127,26 @@ def stage87():
 
 
 def stage88():
-    """A relief: the bridge of slats over the open floor holds for a second under the ball;
-    the stars up over the start and under the far ledge are off the way across."""
-    s = Stage(88, frame=(8.0, 7.0), holes={"bottom": [(-2.2, 2.2)]})
-    s.hbar(-3.5, -2.2, -1.4, "LeftLedge")
-    s.hbar(2.2, 3.5, -1.4, "RightLedge")
-    for x in (-1.65, -0.55, 0.55, 1.65):
-        s.crumble(x, -1.4, delay=1.2, length=1.1)
-    s.goal(-2.9, -1.0)
-    s.ball(2.9, -0.9)
-    s.star(0.0, -0.9)
-    s.star(2.9, 2.6)
-    s.star(-2.9, -2.7)
+    """A ramp of falling slats: four tilted platforms run down the tall room from the start
+    ledge to the goal's shelf, over the open floor; each drops a moment after the ball has
+    rolled onto it, so the ball must keep going."""
+    s = Stage(88, frame=(6.0, 8.4), holes={"bottom": [(-2.5, 0.6)]})
+    s.hbar(-2.5, -1.4, 2.8, "StartLedge")
+    for x, y in ((-0.8, 2.3), (0.3, 1.5), (1.4, 0.7), (0.3, -0.6)):
+        s.crumble(x, y, delay=0.6, length=1.2, rot=-25 if y > 0 else 25)
+    s.hbar(0.6, 2.5, -2.4, "GoalShelf")
+    s.goal(1.8, -2.0)
+    s.ball(-2.0, 3.2)
+    s.star(0.3, 2.1)
+    s.star(-2.0, -1.6)
+    s.star(2.0, 3.2)
     return s
 
 
 def stage89():
     """Two lids: a loose plank shuts each of the two pits either side of the start; a lean
     tips them off, and from then on they tumble about the frame with every turn, in the way
-    or not, while the ball takes the star from one pit and the goal from the other. Akin to
-    stage 83 in its lid over a pit; here there are two, and the ball starts between them."""
+    or not, while the ball takes the star from one pit and the goal from the other."""
     s = Stage(89, frame=(8.0, 7.0))
     s.vbar(-1.0, -3.0, -1.0, "PitLeftWall")
     s.block(-3.2, -1.2, 0.6, 0.4, "PitLeftLip")
@@ -161,24 +163,25 @@ def stage89():
 
 
 def stage90():
-    """The hardest: three falls in a row. The tilted slat drops behind the ball as it leaves
-    the start ledge; the plank in its notch is the bridge over the open floor, and a turn too
-    far tips it out; the goal's room opens only through its falling roof. The star up in the
-    far corner needs the frame turned over, which the bridge will not survive, so it must
-    come first or last; the open left side waits under the start ledge."""
+    """The hardest: three falls in a row. The tilted slat under the start ledge drops once
+    the ball has rolled onto it, and the open left side waits under the ledge; the plank in
+    its notch is the bridge over the open floor, and a turn too far tips it out. The star in
+    the far top corner needs the frame turned over, which the bridge will not survive, so it
+    comes last, once the ball is across; the goal's room is shut by a falling door, which
+    the ball has to knock and then wait out."""
     s = Stage(90, frame=(7.6, 7.4), holes={"bottom": [(-1.0, 0.2)], "left": [(-2.2, -0.4)]})
     s.hbar(-3.3, -1.6, 1.4, "StartLedge")
     s.crumble(-0.9, 0.9, delay=0.6, length=1.6, rot=-25, name="Slat")
     s.block(-2.3, -3.0, 2.0, 0.4, "FloorLeft")
     s.block(1.9, -3.0, 2.8, 0.4, "FloorRight")
     s.loose(-0.4, -3.0, length=1.6)
-    s.vbar(1.2, -2.8, -0.4, "RoomLeft")
-    s.crumble(2.4, -0.6, delay=0.8, length=1.8, name="Hatch")
-    s.goal(3.1, -2.0, 90)
+    s.hbar(1.2, 3.3, -0.6, "RoomRoof")
+    s.crumble(1.45, -1.7, delay=0.3, length=1.8, rot=90, name="Door")
+    s.goal(2.6, -2.6)
     s.ball(-2.8, 1.9)
+    s.star(-2.9, -2.4)
     s.star(-0.4, -2.4)
     s.star(2.8, 2.7)
-    s.star(1.8, -2.4)
     return s
 
 
