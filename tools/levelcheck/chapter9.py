@@ -46,8 +46,9 @@ def stage82():
 
 
 def stage83():
-    """The plank lid: the goal's pit is shut by a loose plank lying in the notch over it; the
-    frame must be turned over to tip the lid out, and back before it falls in again."""
+    """The plank lid: the goal's pit is shut by a loose plank lying over its mouth; a lean
+    tips the lid off, and from then on it tumbles about the frame with every turn, so the
+    ball has to take the stars and drop into the pit before the lid falls back in the way."""
     s = Stage(83)
     s.vbar(0.6, -3.0, -1.0, "PitLeft")
     s.block(1.0, -1.2, 0.3, 0.4, "LipLeft")
