@@ -170,18 +170,18 @@ def stage90():
     the far top corner needs the frame turned over, which the bridge will not survive, so it
     comes last, once the ball is across; the goal's room is shut by a falling door, which
     the ball has to knock and then wait out."""
-    s = Stage(90, frame=(7.6, 7.4), holes={"bottom": [(-1.0, 0.2)], "left": [(-2.2, -0.4)]})
+    s = Stage(90, frame=(7.6, 7.4), holes={"bottom": [(-1.5, -0.3)], "left": [(-2.2, -0.4)]})
     s.hbar(-3.3, -1.6, 1.4, "StartLedge")
     s.crumble(-0.9, 0.9, delay=0.6, length=1.6, rot=-25, name="Slat")
-    s.block(-2.3, -3.0, 2.0, 0.4, "FloorLeft")
-    s.block(1.9, -3.0, 2.8, 0.4, "FloorRight")
-    s.loose(-0.4, -3.0, length=1.6)
+    s.block(-2.55, -3.0, 1.5, 0.4, "FloorLeft")
+    s.block(1.65, -3.0, 3.3, 0.4, "FloorRight")
+    s.loose(-0.9, -3.0, length=1.6)
     s.hbar(1.2, 3.3, -0.6, "RoomRoof")
     s.crumble(1.45, -1.7, delay=0.3, length=1.8, rot=90, name="Door")
     s.goal(2.6, -2.6)
     s.ball(-2.8, 1.9)
     s.star(-2.9, -2.4)
-    s.star(-0.4, -2.4)
+    s.star(-0.9, -2.4)
     s.star(2.8, 2.7)
     return s
 
