@@ -17,8 +17,24 @@
 #include <cstddef>
 #include <cstdint>
 
+// AddressSanitizer and ThreadSanitizer keep shadow memory: terabytes of writable mappings.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KX_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KX_SHADOW_MEMORY 1
+#endif
+#endif
+
 class MemorySnapshots {
  public:
+  /// False in a build with a sanitizer's shadow memory, far too large to snapshot.
+#ifdef KX_SHADOW_MEMORY
+  static constexpr bool kAvailable = false;
+#else
+  static constexpr bool kAvailable = true;
+#endif
+
   /// Makes the heap grow in one big step and never shrink or map blocks of its own, so that
   /// the memory that holds the game's state stays where `Capture` found it. Call before the
   /// game loads.
