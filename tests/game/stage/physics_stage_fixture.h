@@ -18,8 +18,9 @@
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/msg_manager.h"
+#include "game/boot/game_wiring.h"
 #include "game/boot/register_components.h"
+#include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"
@@ -63,6 +64,7 @@ class StageFixture : public ::testing::Test {
     scene.Provide(&resources_);
     scene.Provide(&brightness);
     scene.Provide(store_.get());
+    WireGame(scene);
     input = &scene.AddSystem<kx::Input>();
     world = &scene.AddSystem<kx::PhysicsWorld>(scene);
     MsgManager::observer = [this](const Message& m) { sent.push_back(m); };

@@ -1,4 +1,4 @@
-#include "game/rewards/skin_panel.h"
+#include "game/ui/skin_panel.h"
 
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
@@ -6,12 +6,12 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/skin_item.h"
 #include "game/rewards/skin_manager.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/default_button.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/panel_buttons.h"
+#include "game/ui/skin_item.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 

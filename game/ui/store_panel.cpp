@@ -1,13 +1,13 @@
-#include "game/rewards/store_panel.h"
+#include "game/ui/store_panel.h"
 
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/reward_screens.h"
-#include "game/rewards/skin_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
+#include "game/ui/reward_screens.h"
+#include "game/ui/skin_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 

@@ -1,4 +1,4 @@
-#include "game/rewards/skin_item.h"
+#include "game/ui/skin_item.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
-#include "game/rewards/skin_panel.h"
-#include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
+#include "game/ui/skin_panel.h"
+#include "game/ui/store_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace {

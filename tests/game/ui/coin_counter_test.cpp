@@ -1,7 +1,7 @@
 // The rolling counter: a fifteenth of the way per frame while far, the rest at once within
 // 15, one sequence per screen; and the balance read from the coin message.
 
-#include "game/rewards/coin_counter.h"
+#include "game/ui/coin_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/rewards/skin_panel.h"
-#include "tests/game/rewards/rewards_game.h"
+#include "game/ui/skin_panel.h"
+#include "tests/game/ui/rewards_game.h"
 
 namespace gametest {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/rewards/spin_panel.h"
+#include "game/ui/spin_panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/reward_screens.h"
 #include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
+#include "game/ui/reward_screens.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
