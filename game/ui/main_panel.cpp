@@ -38,9 +38,7 @@ void MainPanel::OnFirstTick() {
       if (!data->KeepsProgress()) data->toldProgressNotKept = true;
     }
   }
-  if (MsgManager* bus = MsgManager::Instance()) {
-    bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
-  }
+  MsgManager::Listen(this, "RefreshUserCoins", &MainPanel::OnMessage);
   BuildDecorativeLevel();
 }
 
@@ -75,12 +73,6 @@ kx::Coroutine MainPanel::SetSortingOrder() {
   co_await kx::WaitForSeconds(0.1f);
   for (kx::SpriteRenderer* sprite : gameObject().GetComponentsInChildren<kx::SpriteRenderer>()) {
     sprite->sortingOrder = 11;
-  }
-}
-
-void MainPanel::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    bus->Unregister("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
   }
 }
 

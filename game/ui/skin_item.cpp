@@ -118,15 +118,7 @@ void EndExpiredTrials() {
 
 // --- Every entry ---------------------------------------------------------------------------
 
-void SkinItem::OnFirstTick() {
-  if (MsgManager* bus = MsgManager::Instance()) bus->Register(UseFlagMessage(), UseFlagHandler());
-}
-
-void SkinItem::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    bus->Unregister(UseFlagMessage(), UseFlagHandler());
-  }
-}
+void SkinItem::OnFirstTick() { MsgManager::Listen(UseFlagMessage(), UseFlagHandler()); }
 
 void SkinItem::SetCoins() {
   const bool trial = !isGet && TrialShown();

@@ -35,7 +35,6 @@ void EndExpiredTrials();
 class SkinItem : public kx::Component {
  public:
   void OnFirstTick() override;
-  void OnDestroy() override;
   virtual void InitItem(int index) = 0;
   virtual void OnClick() = 0;
   /// Shows the price, the trial's time or the owned state (used or had).

@@ -28,21 +28,13 @@ void SkinPanel::OnCreate() {
   const UserDataManager* data = UserDataManager::Instance();
   currentCoinInt = data ? data->userCoins : 0;
   if (kx::Label* label = LabelCoins.get()) label->text = std::to_string(currentCoinInt);
-  if (MsgManager* bus = MsgManager::Instance()) {
-    bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &SkinPanel::OnMessage));
-  }
+  MsgManager::Listen(this, "RefreshUserCoins", &SkinPanel::OnMessage);
   // The shop is built from the theme's template: a new theme builds a new shop.
   if (UIManager* ui = UIManager::Instance()) {
     ui->onThemeChanged.Subscribe(*this, [ui] {
       ui->Close<SkinPanel>();
       if (SkinPanel* shop = ui->Open<SkinPanel>()) shop->SetToggleDefault(3);
     });
-  }
-}
-
-void SkinPanel::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    bus->Unregister("RefreshUserCoins", DelegateMsgHandler(this, &SkinPanel::OnMessage));
   }
 }
 

@@ -18,7 +18,6 @@ class SkinPanel : public UIType {
 
   void OnCreate() override;
   void OnTick() override;
-  void OnDestroy() override;
   void VisitFields(kx::FieldVisitor& v) override;
 
   void SetToggleDefault(int id);

@@ -33,11 +33,7 @@ void SetInteractable(const kx::Handle<kx::Button>& button, bool on) {
 
 void SpinPanel::OnFirstTick() {
   RefreshPanel();
-  if (MsgManager* bus = MsgManager::Instance()) {
-    for (const char* name : kMessages) {
-      bus->Register(name, DelegateMsgHandler(this, &SpinPanel::OnMessage));
-    }
-  }
+  for (const char* name : kMessages) MsgManager::Listen(this, name, &SpinPanel::OnMessage);
   AnnounceRewardedVideo();
 }
 
@@ -47,11 +43,6 @@ void SpinPanel::OnDestroy() {
     ui->KeepAdReward(false, isVedioAdRewared, [] {
       if (SpinPanel* spin = UIManager::Instance()->Open<SpinPanel>()) spin->SpinAgain();
     });
-  }
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    for (const char* name : kMessages) {
-      bus->Unregister(name, DelegateMsgHandler(this, &SpinPanel::OnMessage));
-    }
   }
 }
 

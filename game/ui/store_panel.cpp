@@ -19,11 +19,7 @@ const char* const kMessages[] = {"RefreshUserCoins", "VedioADReward", "VedioADRe
 
 void StorePanel::OnFirstTick() {
   ShowStoredCoins();
-  if (MsgManager* bus = MsgManager::Instance()) {
-    for (const char* name : kMessages) {
-      bus->Register(name, DelegateMsgHandler(this, &StorePanel::OnMessage));
-    }
-  }
+  for (const char* name : kMessages) MsgManager::Listen(this, name, &StorePanel::OnMessage);
   if (UserDataManager* data = UserDataManager::Instance()) data->rewardVedioScene = 4;
   AnnounceRewardedVideo();
 }
@@ -33,11 +29,6 @@ void StorePanel::OnDestroy() {
     ui->KeepAdReward(false, isVedioAdRewared, [] {
       if (UserDataManager* data = UserDataManager::Instance()) data->AddCoins(kVideoCoins);
     });
-  }
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    for (const char* name : kMessages) {
-      bus->Unregister(name, DelegateMsgHandler(this, &StorePanel::OnMessage));
-    }
   }
 }
 

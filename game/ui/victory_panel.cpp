@@ -42,7 +42,7 @@ void VictoryPanel::OnFirstTick() {
   }
   RefreshPanel();
   DrawOffer();
-  SetBusHandlers(true);
+  ListenToBus();
   if (data) data->rewardVedioScene = 2;
   MsgManager::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow" : "RewardVedioNotOK");
 }
@@ -279,26 +279,17 @@ void VictoryPanel::OnTick() {
 
 // --- Bus ----------------------------------------------------------------------------------
 
-void VictoryPanel::SetBusHandlers(bool add) {
-  MsgManager* bus = add ? MsgManager::Instance() : MsgManager::LiveInstance();
-  if (!bus) return;
+void VictoryPanel::ListenToBus() {
   const std::pair<const char*, void (VictoryPanel::*)(Message&)> handlers[] = {
       {"VedioADReward", &VictoryPanel::OnVedioAdReward},
       {"VedioADRewardClose", &VictoryPanel::OnVedioAdRewardClose},
       {"InterstitialReward", &VictoryPanel::OnInsterstitialReward},
       {"VictoryShowFireworks", &VictoryPanel::OnShowFireWorks},
   };
-  for (const auto& [name, op] : handlers) {
-    if (add) {
-      bus->Register(name, DelegateMsgHandler(this, op));
-    } else {
-      bus->Unregister(name, DelegateMsgHandler(this, op));
-    }
-  }
+  for (const auto& [name, op] : handlers) MsgManager::Listen(this, name, op);
 }
 
 void VictoryPanel::OnDestroy() {
-  SetBusHandlers(false);
   UIManager* ui = UIManager::LiveInstance();
   if (!ui || !videoOut_) return;
   if (spinOffered_) {
