@@ -339,6 +339,14 @@ void StageManager::RefreshTrySkinStatus() {
       [&](int id) { return data->IsGetButtonSkin(id); });
 }
 
+std::optional<int> StageManager::SkinPrice(ETrySkinType type, int id) const {
+  const std::vector<int>& prices = type == ETrySkinType::button ? buttonSkinConfig.buttonSkinPrices
+                                   : type == ETrySkinType::trailing ? trailingConfig.trailingPrices
+                                                                    : ballSkinConfig.ballSkinPrices;
+  if (id < 1 || id > static_cast<int>(prices.size())) return std::nullopt;
+  return prices[static_cast<std::size_t>(id - 1)];
+}
+
 bool StageManager::CanTrySkin() {
   return !TryBallSkin.empty() || !TryTrailingSkin.empty() || !TryButtonSkin.empty();
 }

@@ -8,6 +8,7 @@
 #include "game/ui/main_panel.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
+#include "game/ui/skin_kinds.h"
 #include "game/ui/skin_panel.h"
 #include "game/ui/spin_panel.h"
 #include "game/ui/stage_covers_panel.h"
@@ -24,11 +25,6 @@ void SetActive(kx::GameObject* object, bool active) {
 template <class T>
 void SetActive(const kx::Handle<T>& c, bool active) {
   if (c) c->gameObject().SetActive(active);
-}
-
-int PriceOf(const std::vector<int>& prices, int id) {
-  return id >= 1 && id <= static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(id - 1)]
-                                                          : 0;
 }
 
 }  // namespace
@@ -58,26 +54,18 @@ void VictoryPanel::DrawOffer() {
   SetActive(TrySkinButton, trial);
   if (!trial) return;
   tryId = stages->GetTryType(type);
-  const std::string id = std::to_string(tryId);
+  const std::string sprite = SkinKindOf(type).Sprite(tryId);
   const bool button = type == ETrySkinType::button;
   SetActive(tryImage, !button);
   SetActive(tryImage_button_top, button);
   SetActive(tryImage_button_botton, button);
-  int price = 0;
   if (button) {
-    if (tryImage_button_top) tryImage_button_top->sprite = "SkinSprite/Button/" + id + "_top";
-    if (tryImage_button_botton) {
-      tryImage_button_botton->sprite = "SkinSprite/Button/" + id + "_botton";
-    }
-    price = PriceOf(stages->buttonSkinConfig.buttonSkinPrices, tryId);
-  } else if (type == ETrySkinType::trailing) {
-    if (tryImage) tryImage->sprite = "SkinSprite/Trailing/" + id;
-    price = PriceOf(stages->trailingConfig.trailingPrices, tryId);
-  } else {
-    if (tryImage) tryImage->sprite = "SkinSprite/Ball/" + id;
-    price = PriceOf(stages->ballSkinConfig.ballSkinPrices, tryId);
+    if (tryImage_button_top) tryImage_button_top->sprite = sprite + "_top";
+    if (tryImage_button_botton) tryImage_button_botton->sprite = sprite + "_botton";
+  } else if (tryImage) {
+    tryImage->sprite = sprite;
   }
-  if (tryCost) tryCost->text = std::to_string(price);
+  if (tryCost) tryCost->text = std::to_string(stages->SkinPrice(type, tryId).value_or(0));
 }
 
 void VictoryPanel::RefreshPanel() {
