@@ -5,7 +5,6 @@
 // tests/data/physics, started as stage 1. Frames of exactly one physics step.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -29,6 +28,7 @@
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/ui_manager.h"
+#include "tests/support/temp_dir.h"
 
 namespace stagetest {
 
@@ -39,28 +39,18 @@ inline std::filesystem::path Content() {
 class StageFixture : public ::testing::Test {
  private:
   // Before the scene, so that they outlive its shutdown hooks.
-  static inline int counter_ = 0;
-  struct Dir {
-    std::filesystem::path path;
-    ~Dir() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } dir_;
+  kxtest::TempDir dir_;
   kx::Resources resources_;
   std::unique_ptr<kx::KeyValueStore> store_;
 
  protected:
-  StageFixture()
-      : dir_{std::filesystem::temp_directory_path() /
-             ("kx_stage_" + std::to_string(::getpid()) + "_" + std::to_string(++counter_))},
-        resources_(Content()) {}
+  StageFixture() : resources_(Content()) {}
 
   void SetUp() override {
     kx::RegisterEngineComponents();
     RegisterGameComponents();
     kx::Scene::SetCurrent(&scene);
-    store_ = kx::KeyValueStore::Open(dir_.path);
+    store_ = kx::KeyValueStore::Open(dir_.path());
     scene.Provide(&resources_);
     scene.Provide(&brightness);
     scene.Provide(store_.get());
