@@ -1,4 +1,4 @@
-#include "game/rewards/skin_panel.h"
+#include "game/ui/skin_panel.h"
 
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
@@ -6,12 +6,12 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/skin_item.h"
 #include "game/rewards/skin_manager.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/default_button.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/panel_buttons.h"
+#include "game/ui/skin_item.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 
@@ -28,21 +28,13 @@ void SkinPanel::OnCreate() {
   const UserDataManager* data = UserDataManager::Instance();
   currentCoinInt = data ? data->userCoins : 0;
   if (kx::Label* label = LabelCoins.get()) label->text = std::to_string(currentCoinInt);
-  if (MsgManager* bus = MsgManager::Instance()) {
-    bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &SkinPanel::OnMessage));
-  }
+  MsgManager::Listen(this, "RefreshUserCoins", &SkinPanel::OnMessage);
   // The shop is built from the theme's template: a new theme builds a new shop.
   if (UIManager* ui = UIManager::Instance()) {
     ui->onThemeChanged.Subscribe(*this, [ui] {
       ui->Close<SkinPanel>();
       if (SkinPanel* shop = ui->Open<SkinPanel>()) shop->SetToggleDefault(3);
     });
-  }
-}
-
-void SkinPanel::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    bus->Unregister("RefreshUserCoins", DelegateMsgHandler(this, &SkinPanel::OnMessage));
   }
 }
 

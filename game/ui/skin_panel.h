@@ -9,7 +9,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "game/core/message.h"
-#include "game/rewards/coin_counter.h"
+#include "game/ui/coin_counter.h"
 #include "game/ui/ui_type.h"
 
 class SkinPanel : public UIType {
@@ -18,7 +18,6 @@ class SkinPanel : public UIType {
 
   void OnCreate() override;
   void OnTick() override;
-  void OnDestroy() override;
   void VisitFields(kx::FieldVisitor& v) override;
 
   void SetToggleDefault(int id);

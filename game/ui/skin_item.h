@@ -10,20 +10,7 @@
 #include "engine/ui/label.h"
 #include "game/core/message.h"
 #include "game/core/user_data_manager.h"
-
-class StageManager;
-
-/// What an entry of one category reads and writes.
-struct SkinKind {
-  const char* message;  // the category's use-flag message
-  int UserDataManager::*current;
-  void (UserDataManager::*SetCurrent)(int);
-  bool (UserDataManager::*IsGet)(int);
-  ETrySkinType type;  // what `UserDataManager::BuySkin` buys
-  bool (UserDataManager::*CanTry)(int);
-  std::time_t (UserDataManager::*TryTime)(int);
-  const std::vector<int>& (*prices)(const StageManager&);
-};
+#include "game/ui/skin_kinds.h"
 
 /// Ends the trials that have run out, as the shop checks when it builds, once a second while
 /// it is open and when a countdown reaches zero: they leave the running lists (so they cannot
@@ -35,7 +22,6 @@ void EndExpiredTrials();
 class SkinItem : public kx::Component {
  public:
   void OnFirstTick() override;
-  void OnDestroy() override;
   virtual void InitItem(int index) = 0;
   virtual void OnClick() = 0;
   /// Shows the price, the trial's time or the owned state (used or had).
@@ -79,6 +65,7 @@ class SkinTrialItem : public SkinItem {
  protected:
   bool TrialShown() const override { return canTry; }
   const char* UseFlagMessage() const override { return kind_.message; }
+  const SkinKind& kind() const { return kind_; }
   /// Loads the skin's picture into the icon images.
   virtual void ShowIcon() = 0;
   virtual void VisitIcons(kx::FieldVisitor& v) = 0;

@@ -1,4 +1,4 @@
-#include "game/rewards/reward_screens.h"
+#include "game/ui/reward_screens.h"
 
 #include "game/core/msg_manager.h"
 #include "game/ui/result_panels.h"

@@ -1,7 +1,7 @@
 // The rolling counter: a fifteenth of the way per frame while far, the rest at once within
 // 15, one sequence per screen; and the balance read from the coin message.
 
-#include "game/rewards/coin_counter.h"
+#include "game/ui/coin_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,37 @@
 #include <utility>
 #include <vector>
 
-#include "game/rewards/skin_panel.h"
-#include "tests/game/rewards/rewards_game.h"
+#include "engine/scene/scene.h"
+#include "game/ui/skin_panel.h"
+#include "tests/game/ui/rewards_game.h"
 
 namespace gametest {
 namespace {
 
+struct Screen : kx::Component {};
+
+/// What a counter on a screen shows, frame by frame, rolling from `from` to `to`.
 std::vector<int> Roll(int from, int to) {
-  std::vector<int> shown;
-  while (from != to) {
-    from += CoinRollStep(static_cast<long long>(to) - from);
-    shown.push_back(from);
+  kx::Scene scene;
+  kx::GameObject& object = scene.CreateObject("Screen");
+  Screen& screen = object.AddComponent<Screen>();
+  kx::Label& label = object.AddComponent<kx::Label>();
+  CoinCounter counter;
+  int shown = from;
+  counter.SetCoins(screen, shown, &label, to);
+  std::vector<int> seen;
+  for (int frame = 0; frame < 100000; ++frame) {
+    if (seen.empty() ? shown != from : shown != seen.back()) {
+      seen.push_back(shown);
+      EXPECT_EQ(label.text, std::to_string(shown));
+    }
+    if (shown == to) break;
+    scene.RunFrame(kx::Time::kFixedStep);
   }
-  return shown;
+  return seen;
 }
 
-TEST(CoinRollStep, FastFarAwayAndExactAtTheEnd) {
+TEST(CoinCounter, RollsFastFarAwayAndLandsExactly) {
   EXPECT_EQ(Roll(0, 20), (std::vector<int>{1, 2, 3, 4, 5, 20}));
   EXPECT_EQ(Roll(0, 100).size(), 35u);
   EXPECT_EQ(Roll(0, 100)[0], 6);

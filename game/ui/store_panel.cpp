@@ -1,13 +1,13 @@
-#include "game/rewards/store_panel.h"
+#include "game/ui/store_panel.h"
 
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/reward_screens.h"
-#include "game/rewards/skin_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
+#include "game/ui/reward_screens.h"
+#include "game/ui/skin_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/victory_panel.h"
 
@@ -19,11 +19,7 @@ const char* const kMessages[] = {"RefreshUserCoins", "VedioADReward", "VedioADRe
 
 void StorePanel::OnFirstTick() {
   ShowStoredCoins();
-  if (MsgManager* bus = MsgManager::Instance()) {
-    for (const char* name : kMessages) {
-      bus->Register(name, DelegateMsgHandler(this, &StorePanel::OnMessage));
-    }
-  }
+  for (const char* name : kMessages) MsgManager::Listen(this, name, &StorePanel::OnMessage);
   if (UserDataManager* data = UserDataManager::Instance()) data->rewardVedioScene = 4;
   AnnounceRewardedVideo();
 }
@@ -33,11 +29,6 @@ void StorePanel::OnDestroy() {
     ui->KeepAdReward(false, isVedioAdRewared, [] {
       if (UserDataManager* data = UserDataManager::Instance()) data->AddCoins(kVideoCoins);
     });
-  }
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    for (const char* name : kMessages) {
-      bus->Unregister(name, DelegateMsgHandler(this, &StorePanel::OnMessage));
-    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "game/rewards/coin_counter.h"
+#include "game/ui/coin_counter.h"
 
 #include <charconv>
 #include <string>

@@ -1,7 +1,7 @@
 // The skin shop: buying, selecting and taking off skins, the coin store when coins are short,
 // themes, the category toggles, and trials that run out while the shop is open.
 
-#include "game/rewards/skin_panel.h"
+#include "game/ui/skin_panel.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,11 +14,11 @@
 #include "engine/base/log.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/msg_manager.h"
-#include "game/rewards/skin_item.h"
-#include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/main_panel.h"
-#include "tests/game/rewards/rewards_game.h"
+#include "game/ui/skin_item.h"
+#include "game/ui/store_panel.h"
+#include "tests/game/ui/rewards_game.h"
 
 namespace gametest {
 namespace {
@@ -215,7 +215,7 @@ TEST_F(SkinPanelTest, ATrialThatRanOutBeforeTheShopOpenedShowsThePrice) {
   EXPECT_EQ(game->store().GetInt(UserDataKey::CURRENT_BALL_SKIN), 0);
   ClickEntry(shop, 2);
   EXPECT_EQ(data().currentBallSkin, 0);
-  game->Seconds(1.1);  // "Not enough coins", then the store
+  game->Seconds(1.1);                        // "Not enough coins", then the store
   EXPECT_TRUE(ui().IsOpened<StorePanel>());  // too few coins to buy it
 }
 

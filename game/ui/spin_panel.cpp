@@ -1,4 +1,4 @@
-#include "game/rewards/spin_panel.h"
+#include "game/ui/spin_panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/reward_screens.h"
 #include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
+#include "game/ui/reward_screens.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -33,11 +33,7 @@ void SetInteractable(const kx::Handle<kx::Button>& button, bool on) {
 
 void SpinPanel::OnFirstTick() {
   RefreshPanel();
-  if (MsgManager* bus = MsgManager::Instance()) {
-    for (const char* name : kMessages) {
-      bus->Register(name, DelegateMsgHandler(this, &SpinPanel::OnMessage));
-    }
-  }
+  for (const char* name : kMessages) MsgManager::Listen(this, name, &SpinPanel::OnMessage);
   AnnounceRewardedVideo();
 }
 
@@ -47,11 +43,6 @@ void SpinPanel::OnDestroy() {
     ui->KeepAdReward(false, isVedioAdRewared, [] {
       if (SpinPanel* spin = UIManager::Instance()->Open<SpinPanel>()) spin->SpinAgain();
     });
-  }
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    for (const char* name : kMessages) {
-      bus->Unregister(name, DelegateMsgHandler(this, &SpinPanel::OnMessage));
-    }
   }
 }
 

@@ -1,7 +1,7 @@
 // The lucky spin: the draw by weight, the turns that end inside the drawn segment, the pay-out
 // with its coins, the further spin for a rewarded video, and leaving mid-turn.
 
-#include "game/rewards/spin_panel.h"
+#include "game/ui/spin_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/input/input.h"
 #include "game/core/msg_manager.h"
-#include "tests/game/rewards/rewards_game.h"
+#include "tests/game/ui/rewards_game.h"
 
 namespace gametest {
 namespace {

@@ -1,14 +1,14 @@
 // The coin store: 100 coins and ten flying coins for every video that paid out, nothing for
 // one closed early or watched elsewhere, and the way back to the screen it was opened over.
 
-#include "game/rewards/store_panel.h"
+#include "game/ui/store_panel.h"
 
 #include <gtest/gtest.h>
 
 #include "game/core/msg_manager.h"
-#include "game/rewards/skin_panel.h"
 #include "game/ui/main_panel.h"
-#include "tests/game/rewards/rewards_game.h"
+#include "game/ui/skin_panel.h"
+#include "tests/game/ui/rewards_game.h"
 
 namespace gametest {
 namespace {

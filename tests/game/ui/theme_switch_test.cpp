@@ -5,12 +5,12 @@
 
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
-#include "game/rewards/skin_item.h"
 #include "game/rewards/skin_manager.h"
-#include "game/rewards/skin_panel.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
-#include "tests/game/rewards/rewards_game.h"
+#include "game/ui/skin_item.h"
+#include "game/ui/skin_panel.h"
+#include "tests/game/ui/rewards_game.h"
 
 namespace gametest {
 namespace {

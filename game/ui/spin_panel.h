@@ -8,7 +8,7 @@
 #include "engine/render/animation_player.h"
 #include "engine/ui/selectable.h"
 #include "game/core/message.h"
-#include "game/rewards/coin_counter.h"
+#include "game/ui/coin_counter.h"
 
 /// Prizes and draw weights of the six segments.
 struct SpinConfig : kx::Reflectable {

@@ -1,7 +1,8 @@
-#include "game/rewards/skin_item.h"
+#include "game/ui/skin_item.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/time/wall_clock.h"
 #include "game/core/audio_manager.h"
@@ -9,11 +10,11 @@
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
-#include "game/rewards/skin_panel.h"
-#include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/notice.h"
 #include "game/ui/panel_buttons.h"
+#include "game/ui/skin_panel.h"
+#include "game/ui/store_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -23,50 +24,18 @@ constexpr float kIconScale = 2;
 /// How long "Not enough coins" shows before the coin store opens over the shop.
 constexpr float kStoreDelay = 1.0f;
 
-const SkinKind kBallKind{
-    "RefreshBallSkinUseFlag",
-    &UserDataManager::currentBallSkin,
-    &UserDataManager::SetCurrentBallSkin,
-    &UserDataManager::IsGetBallSkin,
-    ETrySkinType::ball,
-    &UserDataManager::CanTryBallSkin,
-    &UserDataManager::GetTryBallSkinTime,
-    [](const StageManager& s) -> const std::vector<int>& {
-      return s.ballSkinConfig.ballSkinPrices;
-    },
-};
-const SkinKind kTrailingKind{
-    "RefreshTrailingUseFlag",
-    &UserDataManager::currentTrailing,
-    &UserDataManager::SetCurrentTrailing,
-    &UserDataManager::IsGetTrailing,
-    ETrySkinType::trailing,
-    &UserDataManager::CanTryTrailingSkin,
-    &UserDataManager::GetTryTrailingSkinTime,
-    [](const StageManager& s) -> const std::vector<int>& {
-      return s.trailingConfig.trailingPrices;
-    },
-};
-const SkinKind kButtonKind{
-    "RefreshButtonSkinUseFlag",
-    &UserDataManager::currentButtonSkin,
-    &UserDataManager::SetCurrentButtonSkin,
-    &UserDataManager::IsGetButtonSkin,
-    ETrySkinType::button,
-    &UserDataManager::CanTryButtonSkin,
-    &UserDataManager::GetTryButtonSkinTime,
-    [](const StageManager& s) -> const std::vector<int>& {
-      return s.buttonSkinConfig.buttonSkinPrices;
-    },
-};
+/// The price of an entry the catalogue lists none for: 0, logged.
+int NoPrice(const char* what, int index) {
+  kx::log::Error(std::string("skin shop: no price for ") + what + " " + std::to_string(index));
+  return 0;
+}
 
 /// The price of entry `index` of `prices`; 0 (logged) when the list is short.
 int PriceAt(const std::vector<int>& prices, int index, const char* what) {
   if (index >= 0 && index < static_cast<int>(prices.size())) {
     return prices[static_cast<std::size_t>(index)];
   }
-  kx::log::Error(std::string("skin shop: no price for ") + what + " " + std::to_string(index));
-  return 0;
+  return NoPrice(what, index);
 }
 
 void ShowPicture(const kx::Handle<kx::Image>& icon, std::string path) {
@@ -103,14 +72,13 @@ void SendUseFlag(const char* message, int id) {
 void EndExpiredTrials() {
   UserDataManager* data = UserDataManager::Instance();
   if (!data) return;
-  const SkinKind* kinds[] = {&kBallKind, &kTrailingKind, &kButtonKind};
-  int before[3];
-  for (int k = 0; k < 3; ++k) before[k] = data->*kinds[k]->current;
+  std::array<int, kSkinKinds.size()> before{};
+  for (std::size_t k = 0; k < kSkinKinds.size(); ++k) before[k] = data->*kSkinKinds[k].current;
   data->RefreseGetTrySkin();
   bool reset = false;
-  for (int k = 0; k < 3; ++k) {
-    if (before[k] == data->*kinds[k]->current) continue;
-    SendUseFlag(kinds[k]->message, data->*kinds[k]->current);
+  for (std::size_t k = 0; k < kSkinKinds.size(); ++k) {
+    if (before[k] == data->*kSkinKinds[k].current) continue;
+    SendUseFlag(kSkinKinds[k].message, data->*kSkinKinds[k].current);
     reset = true;
   }
   if (reset) data->SaveUserData();
@@ -118,15 +86,7 @@ void EndExpiredTrials() {
 
 // --- Every entry ---------------------------------------------------------------------------
 
-void SkinItem::OnFirstTick() {
-  if (MsgManager* bus = MsgManager::Instance()) bus->Register(UseFlagMessage(), UseFlagHandler());
-}
-
-void SkinItem::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    bus->Unregister(UseFlagMessage(), UseFlagHandler());
-  }
-}
+void SkinItem::OnFirstTick() { MsgManager::Listen(UseFlagMessage(), UseFlagHandler()); }
 
 void SkinItem::SetCoins() {
   const bool trial = !isGet && TrialShown();
@@ -169,7 +129,8 @@ void SkinTrialItem::InitItem(int index) {
     data->SaveUserData();
   }
   ShowUseFlag();
-  _price = PriceAt(kind_.prices(*stages), _id - 1, kind_.message);
+  const std::optional<int> price = stages->SkinPrice(kind_.type, _id);
+  _price = price ? *price : NoPrice(kind_.message, _id - 1);
   ShowIcon();
   SetCoins();
 }
@@ -269,17 +230,15 @@ void SkinTrialItem::VisitFields(kx::FieldVisitor& v) {
   v.Op("OnClick", this, &SkinTrialItem::OnClick);
 }
 
-Skin_BallItem::Skin_BallItem() : SkinTrialItem(kBallKind) {}
-void Skin_BallItem::ShowIcon() { ShowPicture(itemIcon, "SkinSprite/Ball/" + std::to_string(_id)); }
+Skin_BallItem::Skin_BallItem() : SkinTrialItem(SkinKindOf(ETrySkinType::ball)) {}
+void Skin_BallItem::ShowIcon() { ShowPicture(itemIcon, kind().Sprite(_id)); }
 
-Skin_TailingItem::Skin_TailingItem() : SkinTrialItem(kTrailingKind) {}
-void Skin_TailingItem::ShowIcon() {
-  ShowPicture(itemIcon, "SkinSprite/Trailing/" + std::to_string(_id));
-}
+Skin_TailingItem::Skin_TailingItem() : SkinTrialItem(SkinKindOf(ETrySkinType::trailing)) {}
+void Skin_TailingItem::ShowIcon() { ShowPicture(itemIcon, kind().Sprite(_id)); }
 
-Skin_ButtonItem::Skin_ButtonItem() : SkinTrialItem(kButtonKind) {}
+Skin_ButtonItem::Skin_ButtonItem() : SkinTrialItem(SkinKindOf(ETrySkinType::button)) {}
 void Skin_ButtonItem::ShowIcon() {
-  const std::string path = "SkinSprite/Button/" + std::to_string(_id);
+  const std::string path = kind().Sprite(_id);
   ShowPicture(itemIcon_top, path + "_top");
   ShowPicture(itemIcon_botton, path + "_botton");
 }

@@ -3,7 +3,7 @@
 // coins flying from the video button to the counter.
 
 #include "game/core/message.h"
-#include "game/rewards/coin_counter.h"
+#include "game/ui/coin_counter.h"
 
 class StorePanel : public CoinFlightPanel {
  public:
