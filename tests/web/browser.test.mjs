@@ -40,8 +40,6 @@ const kTodo = {
   consoleErrors: 'the page logs errors: /favicon.ico 404, sounds played before their package ' +
       'arrives ("missing sound"), "autoResumeAudioContext is not defined"',
   playTap: 'a tap on PLAY in the free-running page does not start stage 1',
-  reloadAfterWrite: 'a write followed at once by a reload is lost: the save\'s copy to ' +
-      'IndexedDB is asynchronous (kept when the reload comes 2 s later)',
 };
 
 /// The page, free-running, at `viewport`, after its first frame; `check(game)` looks at it.
@@ -155,20 +153,24 @@ test(
           `the runs part at ${JSON.stringify(firstDivergence(web, desktop))}`);
     }));
 
+/// Past the first play (a press closes its tutorial) and reloaded, so that the game opens its
+/// main menu; automation only.
+async function toMainMenu(game) {
+  await game.command({cmd: 'tick', frames: 2});
+  await game.command({cmd: 'pointer', state: 'down', x: 10, y: 10});
+  await game.command({cmd: 'tick', frames: 1});
+  await game.command({cmd: 'pointer', state: 'up'});
+  await game.command({cmd: 'tick', frames: 1});
+  await game.reload();
+  await game.command({cmd: 'tick', frames: 60});
+  assert.match(JSON.stringify(await panels(game)), /MainPanel_0/);
+}
+
 test(
-    'coins and a bought skin outlive a reload', {todo: kTodo.reloadAfterWrite},
+    'coins and a bought skin outlive a reload and a closed tab straight after',
     () => withBrowser(async (browser) => {
       const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
-      // Past the first play (a press closes its tutorial), so that the next boot opens the menu.
-      await game.command({cmd: 'tick', frames: 2});
-      await game.command({cmd: 'pointer', state: 'down', x: 10, y: 10});
-      await game.command({cmd: 'tick', frames: 1});
-      await game.command({cmd: 'pointer', state: 'up'});
-      await game.command({cmd: 'tick', frames: 1});
-      await game.reload();
-      await game.command({cmd: 'tick', frames: 60});
-      assert.match(JSON.stringify(await panels(game)), /MainPanel_0/);
-
+      await toMainMenu(game);
       await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [300]});
       for (const target
                of ['Game/UIRoot/MainPanel_0/Skins',
@@ -187,6 +189,40 @@ test(
       await game.command({cmd: 'tick', frames: 2});
       assert.equal(await get(game, 'UserDataManager.userCoins'), 200);
       assert.equal(await get(game, 'UserDataManager.currentBallSkin'), 1);
+
+      await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [5]});
+      await game.page.close();
+      const again = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+      assert.equal((await storeOf(again)).user_coin, 205);
+    }));
+
+test(
+    'where the browser refuses storage, the game plays on what it had and tells the player',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+      await toMainMenu(game);
+      await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [40]});
+      // From now on every write to the browser's storage fails, as with a full quota.
+      await game.page.evaluateOnNewDocument(() => {
+        Storage.prototype.setItem = () => {
+          throw new DOMException('the quota is full', 'QuotaExceededError');
+        };
+      });
+      await game.reload();
+      await game.command({cmd: 'tick', frames: 60});
+      const notice = 'Game/UIRoot/MainPanel_0/SaveNotice';
+      assert.equal((await game.command({cmd: 'find', path: notice})).value.active, true);
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 40);
+
+      await game.command({cmd: 'click', path: kStart});
+      await game.command({cmd: 'tick', frames: 30});
+      assert.equal(await get(game, 'StageManager.currentStageStatus'), kPlaying);
+      await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [7]});
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 47);  // for this visit
+
+      await game.reload();
+      await game.command({cmd: 'tick', frames: 60});
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 40);
     }));
 
 async function storeOf(game) { return (await game.command({cmd: 'store'})).value; }
