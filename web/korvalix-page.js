@@ -17,6 +17,11 @@
   Module.canvas = document.getElementById('canvas');
   Module.arguments = ['--content', '/content', '--data-dir', saveDir, '--settings',
                       '/settings.conf'];
+  // The game's screen has the canvas's shape: a phone's whole screen in portrait, up to
+  // 9:21; index.html makes the canvas a 9:16 column on anything wider.
+  const shape = Module.canvas.getBoundingClientRect();
+  const height = Math.round(1080 * Math.min(21 / 9, Math.max(16 / 9, shape.height / shape.width)));
+  Module.arguments.push('--screen', '1080x' + (height || 1920));
   if (query.has('automation')) Module.arguments.push('--automation');
   for (const option of ['language', 'stage']) {
     if (query.get(option)) Module.arguments.push('--' + option, query.get(option));

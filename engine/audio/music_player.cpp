@@ -6,6 +6,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_lookup.h"
 #include "engine/base/log.h"
+#include "engine/base/platform.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 
@@ -44,7 +45,16 @@ AudioBackend* MusicPlayer::Backend() const { return audio_detail::BackendOf(scen
 
 void MusicPlayer::Play() {
   auto loaded = audio_detail::ClipOf(scene(), clip);
+  if (!loaded && platform::ContentArriving()) {
+    // The page's sounds come after its first frame: the track starts once it is there.
+    state_ = MusicState::Playing;
+    track_ = clip;
+    length_ = position_ = 0;
+    arriving_ = true;
+    return;
+  }
   if (!loaded) return;
+  arriving_ = false;
   volume = std::clamp(volume, 0.0f, 1.0f);
   Backend()->PlayMusic(*loaded, loop, volume);
   state_ = MusicState::Playing;
@@ -71,6 +81,7 @@ void MusicPlayer::Resume() {
 }
 
 void MusicPlayer::Stop() {
+  arriving_ = false;
   if (state_ == MusicState::Stopped) return;
   state_ = MusicState::Stopped;
   track_.clear();
@@ -85,6 +96,14 @@ void MusicPlayer::SetVolume(float value) {
 }
 
 void MusicPlayer::OnTick() {
+  if (arriving_ && !platform::ContentArriving()) {
+    arriving_ = false;
+    const MusicState wanted = state_;
+    const std::string track = track_;
+    Play(track);
+    if (wanted == MusicState::Paused) Pause();
+    return;
+  }
   if (state_ != MusicState::Playing) return;
   position_ += time().deltaTime;
   if (length_ <= 0 || position_ < length_) return;

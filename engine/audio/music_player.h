@@ -17,7 +17,8 @@ enum class MusicState { Stopped = 0, Playing = 1, Paused = 2 };
 class MusicPlayer : public Component {
  public:
   /// Starts `clip` from its beginning, replacing whatever plays or is paused. A clip that
-  /// cannot be loaded (logged once) leaves the player as it was.
+  /// cannot be loaded (logged once) leaves the player as it was; in the page, one whose file
+  /// has not arrived yet plays once it has (Playing meanwhile, in silence).
   void Play();
   /// Sets `clip`, then `Play()`.
   void Play(const std::string& clipPath);
@@ -51,6 +52,7 @@ class MusicPlayer : public Component {
   std::string track_;
   double length_ = 0;
   double position_ = 0;
+  bool arriving_ = false;  // the track's file is still on its way (the page)
 };
 
 }  // namespace kx
