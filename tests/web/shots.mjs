@@ -56,7 +56,7 @@ try {
       await stage.page.close();
       const won = await openGame(browser, server.url, {viewport, automation: true, stage: 3});
       await playSolution((cmd) => won.command(cmd), solution, screen, {started: true});
-      await ok(won, {cmd: 'tick', frames: 120});
+      await ok(won, {cmd: 'tick', frames: 240});  // past the stars' arrival
       await shot(won, 'victory');
     } finally {
       await browser.close();
