@@ -45,16 +45,10 @@ AudioBackend* MusicPlayer::Backend() const { return audio_detail::BackendOf(scen
 
 void MusicPlayer::Play() {
   auto loaded = audio_detail::ClipOf(scene(), clip);
-  if (!loaded && platform::ContentArriving()) {
-    // The page's sounds come after its first frame: the track starts once it is there.
-    state_ = MusicState::Playing;
-    track_ = clip;
-    length_ = position_ = 0;
-    arriving_ = true;
-    return;
-  }
+  // The page's sounds come after its first frame: the first screen's music starts when
+  // they are there.
+  waiting_ = !loaded && platform::ContentArriving();
   if (!loaded) return;
-  arriving_ = false;
   volume = std::clamp(volume, 0.0f, 1.0f);
   Backend()->PlayMusic(*loaded, loop, volume);
   state_ = MusicState::Playing;
@@ -81,7 +75,7 @@ void MusicPlayer::Resume() {
 }
 
 void MusicPlayer::Stop() {
-  arriving_ = false;
+  waiting_ = false;
   if (state_ == MusicState::Stopped) return;
   state_ = MusicState::Stopped;
   track_.clear();
@@ -96,14 +90,7 @@ void MusicPlayer::SetVolume(float value) {
 }
 
 void MusicPlayer::OnTick() {
-  if (arriving_ && !platform::ContentArriving()) {
-    arriving_ = false;
-    const MusicState wanted = state_;
-    const std::string track = track_;
-    Play(track);
-    if (wanted == MusicState::Paused) Pause();
-    return;
-  }
+  if (waiting_ && !platform::ContentArriving()) Play();
   if (state_ != MusicState::Playing) return;
   position_ += time().deltaTime;
   if (length_ <= 0 || position_ < length_) return;

@@ -17,8 +17,8 @@ enum class MusicState { Stopped = 0, Playing = 1, Paused = 2 };
 class MusicPlayer : public Component {
  public:
   /// Starts `clip` from its beginning, replacing whatever plays or is paused. A clip that
-  /// cannot be loaded (logged once) leaves the player as it was; in the page, one whose file
-  /// has not arrived yet plays once it has (Playing meanwhile, in silence).
+  /// cannot be loaded (logged once) leaves the player as it was; in the page, one that has
+  /// not arrived yet starts when it arrives, unless `Stop()` or another `Play` comes first.
   void Play();
   /// Sets `clip`, then `Play()`.
   void Play(const std::string& clipPath);
@@ -49,10 +49,10 @@ class MusicPlayer : public Component {
   AudioBackend* Backend() const;
 
   MusicState state_ = MusicState::Stopped;
+  bool waiting_ = false;  // asked to play before the page's sounds arrived
   std::string track_;
   double length_ = 0;
   double position_ = 0;
-  bool arriving_ = false;  // the track's file is still on its way (the page)
 };
 
 }  // namespace kx

@@ -81,6 +81,15 @@ for (const viewport of [kPhone, kDesktop]) {
       }));
 }
 
+// The first screen's music is asked for before the sounds arrive (they come after the first
+// frame): it starts once they are there.
+test(
+    'the first screen\'s music plays once the sounds have arrived',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: false});
+      await game.until({cmd: 'audio'}, (a) => a.value?.musicPlaying === true, {what: 'the music'});
+    }));
+
 /// A finger down on the page at `at` (CSS pixels) and, once the game has run a frame with it,
 /// up again: the game reads the pointer once a frame.
 async function tap(game, at) {
@@ -162,7 +171,7 @@ test(
     }));
 
 test(
-    'sound starts with the first touch, and the first screen\'s music with it',
+    'sound starts with the first touch',
     () => withBrowser(async (browser) => {
       const game = await openGame(browser, server.url, {viewport: kPhone, automation: false});
       // The sound device opens once the sounds have arrived. A browser holds it silent until
@@ -173,7 +182,6 @@ test(
       await tap(game, {x: box.left + box.width * 0.75, y: box.top + box.height * 0.5});
       await game.page.waitForFunction(
           () => Module.SDL2.audioContext.state === 'running', {timeout: 10_000});
-      assert.equal((await game.command({cmd: 'audio'})).value.musicPlaying, true);
     }));
 
 test(
