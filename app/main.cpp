@@ -73,7 +73,8 @@ constexpr const char* kHelp =
     "  --frames N             headless without automation: run N frames, then stop (600)\n"
     "  --seed N               the random seed (default 1)\n"
     "  --frame-dt S           the headless frame length in seconds (default 1/60)\n"
-    "  --screen WxH           the headless screen size in pixels (default 1080x1920)\n"
+    "  --screen WxH           the game's screen in pixels (default 1080x1920), which a\n"
+    "                         window shows letterboxed\n"
     "  --stats                at exit, print where the frames' time went: simulation,\n"
     "                         drawing, waiting (P50/P95/P99), and when the first frame showed\n"
     "  --version              print the version and the commit, then stop\n"
@@ -305,7 +306,10 @@ int RunWindow(const CommandLine& cl) {
         session.RunFrame(0);
         requestShown();
       },
-      [&] { open = run->window.Open(cl.windowWidth, cl.windowHeight, error, warning); });
+      [&] {
+        run->window.SetScreen(cl.boot.screenWidth, cl.boot.screenHeight);
+        open = run->window.Open(cl.windowWidth, cl.windowHeight, error, warning);
+      });
   if (!warning.empty()) kx::log::Warning(warning);
   if (!booted) return 1;
   if (!open) return noWindow();

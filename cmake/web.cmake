@@ -51,8 +51,7 @@ function(kx_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sFORCE_FILESYSTEM=1  # the content packages and the save folder arrive from JavaScript
-    -lidbfs.js
+    -sFORCE_FILESYSTEM=1  # the content packages and the save's files arrive from JavaScript
     -sLZ4=1  # the first content package comes compressed (its texts and templates shrink)
     -sEXPORTED_FUNCTIONS=_main,_kx_page_command,_kx_page_content_arrived
     -sEXPORTED_RUNTIME_METHODS=ccall

@@ -17,6 +17,11 @@
   Module.canvas = document.getElementById('canvas');
   Module.arguments = ['--content', '/content', '--data-dir', saveDir, '--settings',
                       '/settings.conf'];
+  // The game's screen has the canvas's shape: a phone's whole screen in portrait, up to
+  // 9:21; index.html makes the canvas a 9:16 column on anything wider.
+  const shape = Module.canvas.getBoundingClientRect();
+  const height = Math.round(1080 * Math.min(21 / 9, Math.max(16 / 9, shape.height / shape.width)));
+  Module.arguments.push('--screen', '1080x' + (height || 1920));
   if (query.has('automation')) Module.arguments.push('--automation');
   for (const option of ['language', 'stage']) {
     if (query.get(option)) Module.arguments.push('--' + option, query.get(option));
@@ -30,70 +35,124 @@
     else console.log(text);
   };
 
-  // --- The save: the data folder lives in IndexedDB -------------------------------------
-  // Loaded before the game starts; copied back after each committed write and when the page
-  // is hidden. Where the browser refuses storage, the folder is made read-only, and the game
-  // plays on and says once that progress will not be kept, as for a read-only save file.
-  let syncing = false;
-  let again = false;
-  let refused = false;
+  // --- The save: the store's files live in the browser's local storage -----------------
+  // Local storage is the one persistent storage a page can write synchronously: the store's
+  // files are copied into it at once after each committed write (and again when the page is
+  // hidden), so a write the game has acknowledged outlives a reload or a closed tab that
+  // follows straight after. IndexedDB and the origin-private file system only commit after
+  // the page's script has yielded, which a reload may never let happen. All the files go in
+  // one item, so that the database and its log are always of the same moment. The stand-in
+  // SDKs' reports in the same folder stay in memory for the visit: they are records, not
+  // progress. Where the browser refuses storage (private browsing, a full quota, storage
+  // turned off), the game plays on with what it could read and says once that progress will
+  // not be kept, as for a read-only save file.
+  const saveItem = 'korvalix-save';
+  let storeFile = null;  // the store's database, named by its first committed write
+  let kept = '';         // what the item holds
+  let refused = false;   // the last attempt to store failed
+  let toldRefused = false;
 
-  function keepFiles() {
-    if (refused) return;
-    if (syncing) {
-      again = true;
-      return;
+  function encode(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     }
-    syncing = true;
-    FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) {
-        refused = true;
-        console.warn('korvalix: the browser refused to store the save (' + error +
-                     '); progress of this visit will not be kept');
-        return;
-      }
-      if (again) {
-        again = false;
-        // A write in the same millisecond as the copy just made would look unchanged to the
-        // next one, which compares times: mark everything as newer.
-        touchSaveFiles();
-        keepFiles();
-      }
-    });
+    return btoa(text);
   }
 
-  function touchSaveFiles() {
-    for (const name of FS.readdir(saveDir)) {
-      const path = saveDir + '/' + name;
-      const stat = FS.stat(path);
-      if (FS.isFile(stat.mode)) {
-        const later = stat.mtime.getTime() + 1;
-        FS.utime(path, later, later);
+  function decode(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  function keepFiles(file) {
+    if (file) storeFile = file;
+    if (!storeFile) return;
+    const files = {};
+    for (const path of [storeFile, storeFile + '-wal']) {
+      if (FS.analyzePath(path).exists) files[path] = encode(FS.readFile(path));
+    }
+    const text = JSON.stringify({files});
+    if (text === kept) return;
+    try {
+      localStorage.setItem(saveItem, text);
+      kept = text;
+      refused = false;
+    } catch (error) {
+      // Said once; later writes try again, in case room was made.
+      refused = true;
+      if (!toldRefused) {
+        toldRefused = true;
+        console.warn('korvalix: the browser refuses to store the save (' + error +
+                     '); progress will not be kept');
       }
+    }
+  }
+
+  // The item as the last visit left it (null when there is none or it cannot be read).
+  function storedSave() {
+    try {
+      return localStorage.getItem(saveItem);
+    } catch (error) {
+      return null;  // storage refused altogether: storageWritable says so
+    }
+  }
+
+  // Puts the item's files back into the save folder.
+  function restoreFiles(text) {
+    let files;
+    try {
+      files = Object.entries(JSON.parse(text).files).map(([path, data]) => [path, decode(data)]);
+    } catch (error) {
+      // Not ours, or cut short: kept aside, and the game starts afresh.
+      console.error('korvalix: the stored save cannot be read (' + error + '); kept it as "' +
+                    saveItem + '-damaged" and starting with empty player data');
+      try {
+        localStorage.setItem(saveItem + '-damaged', text);
+      } catch (full) {
+        // No room for it as well: it stays where it is until the first write replaces it.
+      }
+      return;
+    }
+    // (No destructuring in loops: the toolchain's JavaScript optimiser mangles it.)
+    for (const file of files) {
+      // Only into the save folder, whatever the item says.
+      const path = file[0];
+      if (path.startsWith(saveDir + '/') && !path.slice(saveDir.length + 1).includes('/')) {
+        FS.writeFile(path, file[1]);
+      }
+    }
+    kept = text;
+  }
+
+  // Whether the browser takes anything at all; said once when it does not.
+  function probeStorage() {
+    try {
+      const probe = saveItem + '-probe';
+      localStorage.setItem(probe, '');
+      localStorage.removeItem(probe);
+    } catch (error) {
+      refused = toldRefused = true;
+      console.warn('korvalix: the browser refuses to store the save (' + error +
+                   '); progress will not be kept');
     }
   }
 
   Module.korvalixKeepFiles = keepFiles;
+  Module.korvalixFilesKept = () => !refused;
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') keepFiles();
   });
-  window.addEventListener('pagehide', keepFiles);
+  window.addEventListener('pagehide', () => keepFiles());
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdir(saveDir);
-    FS.mount(IDBFS, {}, saveDir);
-    addRunDependency('korvalix-save');
-    FS.syncfs(true, (error) => {
-      if (error) {
-        refused = true;
-        FS.chmod(saveDir, 0o555);
-        console.warn('korvalix: no storage in this browser (' + error +
-                     '); progress will not be kept');
-      }
-      removeRunDependency('korvalix-save');
-    });
+    const text = storedSave();
+    if (text) restoreFiles(text);
+    probeStorage();
   });
 
   // --- The rest of the content, after the first frame -----------------------------------

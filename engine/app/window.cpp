@@ -3,14 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/ui/canvas.h"
-
 namespace kx {
 
 namespace {
-
-constexpr int kLogicalWidth = static_cast<int>(Canvas::kReferenceWidth);
-constexpr int kLogicalHeight = static_cast<int>(Canvas::kReferenceHeight);
 
 bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path, std::string& error) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -61,15 +56,15 @@ bool GameWindow::Open(int width, int height, std::string& error, std::string& wa
     error = std::string("cannot draw in the game window: ") + SDL_GetError();
     return false;
   }
-  // The picture is always 1080 × 1920; SDL scales and letterboxes it into the window.
-  SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+  // SDL scales and letterboxes the game's screen into the window.
+  SDL_RenderSetLogicalSize(renderer_, screenWidth_, screenHeight_);
   return true;
 }
 
 void GameWindow::StartPainting(Resources& resources, PictureLoader& pictures,
                                const Settings* settings) {
-  painter_ = std::make_unique<ScenePainter>(renderer_, resources, pictures, settings, kLogicalWidth,
-                                            kLogicalHeight);
+  painter_ = std::make_unique<ScenePainter>(renderer_, resources, pictures, settings, screenWidth_,
+                                            screenHeight_);
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -85,7 +80,9 @@ DeviceInput GameWindow::Poll() {
   DeviceInput in = held_;
   in.pointerDown = in.pointerUp = in.backDown = false;
   in.wheel = 0;
-  auto toPicture = [](float x, float y) { return Vec2{x, static_cast<float>(kLogicalHeight) - y}; };
+  auto toPicture = [this](float x, float y) {
+    return Vec2{x, static_cast<float>(screenHeight_) - y};
+  };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

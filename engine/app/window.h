@@ -1,7 +1,7 @@
 #pragma once
-// The game window (SDL2): portrait, resizable, the 1080 × 1920 picture letterboxed to 9:16,
-// hardware-accelerated with vsync where available. Also the off-screen canvas that headless
-// runs draw screenshots on.
+// The game window (SDL2): portrait, resizable, the game's screen (1080 × 1920 unless set)
+// letterboxed into it, hardware-accelerated with vsync where available. Also the off-screen
+// canvas that headless runs draw screenshots on.
 //
 // The window opens in steps so that the game can boot on another thread meanwhile: SDL's
 // video calls stay on the thread that opened it, and nothing here logs before StartPainting
@@ -54,6 +54,12 @@ class GameWindow {
   /// Tells the player why the game cannot start, in a window of its own that waits for OK
   /// (nothing when there is no display).
   static void ShowError(const std::string& text);
+  /// The game's screen in pixels, which the window shows letterboxed (1080 × 1920 unless set);
+  /// before Open.
+  void SetScreen(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
   /// Opens the window and its renderer, after StartVideo. False with `error` set; `warning`
   /// tells of a fallback to drawing in software.
   bool Open(int width, int height, std::string& error, std::string& warning);
@@ -72,6 +78,8 @@ class GameWindow {
 
  private:
   bool video_ = false;
+  int screenWidth_ = 1080;  // the design size until set
+  int screenHeight_ = 1920;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<ScenePainter> painter_;

@@ -9,9 +9,11 @@
 #include <vector>
 
 // The page's side of these calls is web/korvalix-page.js.
-EM_JS(void, kx_page_keep_files, (), {
-  if (Module.korvalixKeepFiles) Module.korvalixKeepFiles();
+EM_JS(void, kx_page_keep_files, (const char* file), {
+  if (Module.korvalixKeepFiles) Module.korvalixKeepFiles(UTF8ToString(file));
 });
+EM_JS(int, kx_page_files_kept, (),
+      { return Module.korvalixFilesKept ? Module.korvalixFilesKept() : 1; });
 EM_JS(void, kx_page_ready, (), {
   if (Module.korvalixReady) Module.korvalixReady();
 });
@@ -81,7 +83,9 @@ void WhenContentArrived(std::function<void()> then) {
     ContentArrival().waiting.push_back(std::move(then));
 }
 
-void KeepFiles() { kx_page_keep_files(); }
+void KeepFiles(const std::string& file) { kx_page_keep_files(file.c_str()); }
+
+bool FilesKept() { return kx_page_files_kept() != 0; }
 
 void AnswerPage(std::function<std::string(std::string_view)> answer) {
   Answer() = std::move(answer);
@@ -111,7 +115,9 @@ bool ContentArriving() { return false; }
 
 void WhenContentArrived(std::function<void()> then) { then(); }
 
-void KeepFiles() {}
+void KeepFiles(const std::string&) {}
+
+bool FilesKept() { return true; }
 
 void AnswerPage(std::function<std::string(std::string_view)>) {}
 

@@ -35,9 +35,14 @@ bool ContentArriving();
 /// Calls `then` once all the content is there: at once on the desktop, later in the page.
 void WhenContentArrived(std::function<void()> then);
 
-/// A committed write changed the player's files: the page copies them into the browser's
-/// storage soon (and again when it is hidden). Nothing on the desktop, whose disk keeps them.
-void KeepFiles();
+/// A committed write changed the store's database `file` (and its log, `file`-wal): the page
+/// copies them into the browser's storage before this returns (and again when it is hidden).
+/// Nothing on the desktop, whose disk keeps them.
+void KeepFiles(const std::string& file);
+/// False while the page's browser refuses to store the player's files (private browsing, a
+/// full quota): the game plays on and says that progress will not be kept. Always true on
+/// the desktop, whose store tells of a save it cannot write itself.
+bool FilesKept();
 
 /// The page's script may call the game from now on: `korvalix.command(line)` answers with
 /// `answer(line)`, and `korvalix.ready` resolves. Nothing on the desktop.

@@ -55,6 +55,10 @@ void AddInputCommands(Automation& automation, Input& input) {
       input.KeyUp(key);
     return AutomationOk();
   });
+  // The screen the pointer's pixels are of (a page's follows its window's shape).
+  automation.AddCommand("screen", [&input](const nlohmann::json&) {
+    return AutomationOk({{"width", input.screenWidth()}, {"height", input.screenHeight()}});
+  });
 }
 
 }  // namespace kx

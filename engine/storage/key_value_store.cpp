@@ -559,7 +559,7 @@ bool KeyValueStore::Write(std::string_view what, std::string_view key, sqlite3_s
   }
   if (!path_.empty() && !uncheckpointed_) uncheckpointed_ = std::chrono::steady_clock::now();
   CheckpointIfDue();
-  if (!path_.empty()) platform::KeepFiles();
+  if (!path_.empty()) platform::KeepFiles(path_.string());
   return true;
 }
 
@@ -631,7 +631,7 @@ bool KeyValueStore::SetMany(const std::vector<std::pair<std::string, StoreValue>
   }
   if (!path_.empty() && !uncheckpointed_) uncheckpointed_ = std::chrono::steady_clock::now();
   CheckpointIfDue();
-  if (!path_.empty()) platform::KeepFiles();
+  if (!path_.empty()) platform::KeepFiles(path_.string());
   return true;
 }
 
@@ -685,7 +685,7 @@ void KeyValueStore::Save() {
     log::Error("player data store: cannot save \"" + path_.string() + "\": " + sqlite3_errmsg(db_));
   } else {
     uncheckpointed_.reset();
-    platform::KeepFiles();
+    platform::KeepFiles(path_.string());
   }
   sqlite3_finalize(stmt);
   sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);

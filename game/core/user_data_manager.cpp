@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/base/platform.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/content_limits.h"
@@ -48,7 +49,9 @@ std::time_t UserDataManager::Now() const {
   return clock ? clock->Now() : std::time(nullptr);
 }
 
-bool UserDataManager::KeepsProgress() const { return store_ && !store_->path().empty(); }
+bool UserDataManager::KeepsProgress() const {
+  return store_ && !store_->path().empty() && kx::platform::FilesKept();
+}
 
 int UserDataManager::StoredInt(const std::string& key) const {
   return store_ ? store_->GetInt(key) : 0;

@@ -123,7 +123,8 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   int levelPlayStartTime = 0;
   int rewardVedioScene = 0;
   int themeId = 0;
-  /// The store keeps what is written (false: a read-only or unusable save file this run).
+  /// The store keeps what is written (false: a read-only or unusable save file this run, or
+  /// a browser that refuses to store the page's files).
   bool KeepsProgress() const;
   /// The player has been told this run that progress will not be kept.
   bool toldProgressNotKept = false;

@@ -9,7 +9,7 @@ import {kDesktop, kPhone, launch, openGame} from './lib/browser.mjs';
 import {kRepo} from './lib/native.mjs';
 import {playBoth} from './lib/page_replay.mjs';
 import {colourSpread} from './lib/pixels.mjs';
-import {firstDivergence, kStageCount, loadSolution, screenSize} from './lib/replay.mjs';
+import {firstDivergence, kStageCount, loadSolution} from './lib/replay.mjs';
 import {serve} from './lib/server.mjs';
 
 const kWeb = process.env.KX_WEB_DIR ?? path.join(kRepo, 'build/web');
@@ -34,16 +34,6 @@ async function withBrowser(body) {
 const get = async (game, p) => (await game.command({cmd: 'get', path: p})).value;
 const panels = async (game) => (await game.command({cmd: 'panels'})).value;
 
-// Checks the page does not pass yet are marked `todo`, with the fault: they run and report,
-// and do not fail the run, until the page mends it.
-const kTodo = {
-  consoleErrors: 'the page logs errors: /favicon.ico 404, sounds played before their package ' +
-      'arrives ("missing sound"), "autoResumeAudioContext is not defined"',
-  playTap: 'a tap on PLAY in the free-running page does not start stage 1',
-  reloadAfterWrite: 'a write followed at once by a reload is lost: the save\'s copy to ' +
-      'IndexedDB is asynchronous (kept when the reload comes 2 s later)',
-};
-
 /// The page, free-running, at `viewport`, after its first frame; `check(game)` looks at it.
 const afterFirstFrame = (viewport, check) => withBrowser(async (browser) => {
   const game = await openGame(browser, server.url, {viewport, automation: false});
@@ -51,19 +41,44 @@ const afterFirstFrame = (viewport, check) => withBrowser(async (browser) => {
   await check(game, browser);
 });
 
+// Where the canvas lies on the page (CSS pixels) and the game's screen in it: a phone's whole
+// screen in portrait, a 9:16 column centred on a wide one.
+const kFill = new Map([
+  [kPhone, {box: {left: 0, top: 0, width: 390, height: 844}, screen: {width: 1080, height: 2337}}],
+  [kDesktop, {box: {left: 415, top: 0, width: 450, height: 800}, screen: {width: 1080, height: 1920}}],
+]);
+
 for (const viewport of [kPhone, kDesktop]) {
   const size = `${viewport.width}x${viewport.height}`;
   test(
-      `the page's first frame at ${size} is drawn`,
+      `the page's first frame at ${size} is drawn, fills its place and is sharp`,
       () => afterFirstFrame(viewport, async (game, browser) => {
         const spread = await colourSpread(browser, await game.page.screenshot());
         assert.ok(
             spread.colours >= 16 && spread.commonest < 0.95,
             `the frame looks blank: ${JSON.stringify(spread)}`);
+        const canvas = await game.page.$eval('canvas', (c) => {
+          const r = c.getBoundingClientRect();
+          return {box: {left: r.left, top: r.top, width: r.width, height: r.height},
+                  pixels: {width: c.width, height: c.height}};
+        });
+        const fill = kFill.get(viewport);
+        assert.deepEqual(canvas.box, fill.box);
+        assert.deepEqual((await game.command({cmd: 'screen'})).value, fill.screen);
+        // One canvas pixel to each of the display's.
+        const density = viewport.deviceScaleFactor;
+        assert.deepEqual(canvas.pixels,
+                         {width: fill.box.width * density, height: fill.box.height * density});
       }));
   test(
-      `the page loads at ${size} without a console error`, {todo: kTodo.consoleErrors},
-      () => afterFirstFrame(viewport, (game) => assert.deepEqual(game.errors, [])));
+      `the page loads at ${size} without a console error`,
+      () => afterFirstFrame(viewport, async (game) => {
+        // Everything has arrived and the sound device is open.
+        await game.page.waitForFunction(() => Module.SDL2?.audioContext, {timeout: 30_000});
+        await game.page.mouse.click(viewport.width / 2, viewport.height / 2);
+        await game.command({cmd: 'stats'});
+        assert.deepEqual(game.errors, []);
+      }));
 }
 
 // The first screen's music is asked for before the sounds arrive (they come after the first
@@ -88,7 +103,7 @@ async function tap(game, at) {
 
 /// Where game screen pixels (from the bottom left) lie on the page, in CSS pixels.
 async function toPage(game) {
-  const {width, height} = screenSize(await game.command({cmd: 'ui'}));
+  const {width, height} = (await game.command({cmd: 'screen'})).value;
   const box = await game.page.$eval('canvas', (c) => {
     const r = c.getBoundingClientRect();
     return {left: r.left, top: r.top, width: r.width, height: r.height};
@@ -99,32 +114,42 @@ async function toPage(game) {
          });
 }
 
+/// The page free-running at the phone's size, at its main menu: a first play opens stage 1
+/// with its tutorial, and a finger on the screen closes it, so that the next visit opens the
+/// menu. Nothing has touched the reloaded page yet.
+async function atMainMenu(browser) {
+  const game = await openGame(browser, server.url, {viewport: kPhone, automation: false});
+  await game.until(
+      {cmd: 'get', path: 'StageManager.currentStageStatus'}, (a) => a.value === kPlaying,
+      {what: 'the first play of stage 1'});
+  const box = await game.page.$eval('canvas', (c) => c.getBoundingClientRect().toJSON());
+  await tap(game, {x: box.left + box.width * 0.75, y: box.top + box.height * 0.5});
+  await game.until(
+      {cmd: 'get', path: 'UserDataManager.isNotFirstPlay'}, (a) => a.value === true,
+      {what: 'the tutorial step stored as done'});
+  await game.reload();
+  await game.until(
+      {cmd: 'panels'}, (a) => JSON.stringify(a.value).includes('MainPanel'),
+      {what: 'the main menu'});
+  return game;
+}
+
+/// A finger on the interface object at `path`, at the centre of its screen rectangle.
+async function tapOn(game, path) {
+  const rect = findRect((await game.command({cmd: 'ui'})).value, path);
+  assert.ok(rect, `no ${path} on the screen`);
+  await tap(game, (await toPage(game))([rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]));
+}
+
+const panelOpen = (game, name, open = true) => game.until(
+    {cmd: 'panels'}, (a) => a.value.some((p) => p.name === name) === open,
+    {what: `${name} ${open ? 'open' : 'closed'}`});
+
 test(
     'a finger on PLAY starts stage 1 and holding the right half turns the level',
-    {todo: kTodo.playTap},
     () => withBrowser(async (browser) => {
-      const game = await openGame(browser, server.url, {viewport: kPhone, automation: false});
-      const touch = game.page.touchscreen;
-      // A first play opens stage 1 with its tutorial; the first press closes it, so that the
-      // next boot opens the main menu.
-      await game.until(
-          {cmd: 'get', path: 'StageManager.currentStageStatus'}, (a) => a.value === kPlaying,
-          {what: 'the first play of stage 1'});
-      const box = await game.page.$eval('canvas', (c) => c.getBoundingClientRect().toJSON());
-      await tap(game, {x: box.left + box.width * 0.75, y: box.top + box.height * 0.5});
-      await game.until(
-          {cmd: 'get', path: 'UserDataManager.isNotFirstPlay'}, (a) => a.value === true,
-          {what: 'the tutorial step stored as done'});
-
-      await game.reload();
-      await game.until(
-          {cmd: 'panels'}, (a) => JSON.stringify(a.value).includes('MainPanel'),
-          {what: 'the main menu'});
-      const page = await toPage(game);
-      const rect = findRect((await game.command({cmd: 'ui'})).value, kStart);
-      assert.ok(rect, `no ${kStart} on the main menu`);
-      const play = page([rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
-      await tap(game, play);
+      const game = await atMainMenu(browser);
+      await tapOn(game, kStart);
       await game.until(
           {cmd: 'get', path: 'StageManager.currentStageStatus'}, (a) => a.value === kPlaying,
           {what: 'stage 1 started by PLAY'});
@@ -133,6 +158,8 @@ test(
       const wall = async () =>
           (await game.command({cmd: 'find', path: 'Level_01/Wall'})).value.rotation;
       const before = await wall();
+      const box = await game.page.$eval('canvas', (c) => c.getBoundingClientRect().toJSON());
+      const touch = game.page.touchscreen;
       await touch.touchStart(box.left + box.width * 0.75, box.top + box.height * 0.5);
       await game.until(
           {cmd: 'get', path: 'MainWallController.CurrentRotationSpeed'},
@@ -141,6 +168,50 @@ test(
           {cmd: 'find', path: 'Level_01/Wall'}, (a) => a.value.rotation !== before,
           {what: 'the wall at a new angle'});
       await touch.touchEnd();
+    }));
+
+test(
+    'sound starts with the first touch',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: false});
+      // The sound device opens once the sounds have arrived. A browser holds it silent until
+      // the page is first used; headless Chromium does not, so it is held here.
+      await game.page.waitForFunction(() => Module.SDL2?.audioContext, {timeout: 30_000});
+      await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
+      const box = await game.page.$eval('canvas', (c) => c.getBoundingClientRect().toJSON());
+      await tap(game, {x: box.left + box.width * 0.75, y: box.top + box.height * 0.5});
+      await game.page.waitForFunction(
+          () => Module.SDL2.audioContext.state === 'running', {timeout: 10_000});
+    }));
+
+test(
+    'Escape and the browser\'s back gesture are the back key',
+    () => withBrowser(async (browser) => {
+      const game = await atMainMenu(browser);
+      const shop = 'SkinPanel_0';
+      await tapOn(game, 'Game/UIRoot/MainPanel_0/Skins');
+      await panelOpen(game, shop);
+      await game.page.keyboard.press('Escape');
+      await panelOpen(game, shop, false);
+      await tapOn(game, 'Game/UIRoot/MainPanel_0/Skins');
+      await panelOpen(game, shop);
+      await game.page.goBack();
+      await panelOpen(game, shop, false);
+      // The page stays: the back gesture is the game's.
+      assert.equal(new URL(game.page.url()).pathname, '/');
+    }));
+
+test(
+    'the game speaks the browser\'s language',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {automation: true});
+      const language = () => get(game, 'Localization.localLanguage');
+      assert.equal(await language(), 0);  // English, the browser's here
+      await game.page.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, 'languages', {get: () => ['zh-TW', 'en']});
+      });
+      await game.reload();
+      assert.equal(await language(), 1);  // traditional Chinese
     }));
 
 function findRect(nodes, path) {
@@ -164,20 +235,24 @@ test(
           `the runs part at ${JSON.stringify(firstDivergence(web, desktop))}`);
     }));
 
+/// Past the first play (a press closes its tutorial) and reloaded, so that the game opens its
+/// main menu; automation only.
+async function toMainMenu(game) {
+  await game.command({cmd: 'tick', frames: 2});
+  await game.command({cmd: 'pointer', state: 'down', x: 10, y: 10});
+  await game.command({cmd: 'tick', frames: 1});
+  await game.command({cmd: 'pointer', state: 'up'});
+  await game.command({cmd: 'tick', frames: 1});
+  await game.reload();
+  await game.command({cmd: 'tick', frames: 60});
+  assert.match(JSON.stringify(await panels(game)), /MainPanel_0/);
+}
+
 test(
-    'coins and a bought skin outlive a reload', {todo: kTodo.reloadAfterWrite},
+    'coins and a bought skin outlive a reload and a closed tab straight after',
     () => withBrowser(async (browser) => {
       const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
-      // Past the first play (a press closes its tutorial), so that the next boot opens the menu.
-      await game.command({cmd: 'tick', frames: 2});
-      await game.command({cmd: 'pointer', state: 'down', x: 10, y: 10});
-      await game.command({cmd: 'tick', frames: 1});
-      await game.command({cmd: 'pointer', state: 'up'});
-      await game.command({cmd: 'tick', frames: 1});
-      await game.reload();
-      await game.command({cmd: 'tick', frames: 60});
-      assert.match(JSON.stringify(await panels(game)), /MainPanel_0/);
-
+      await toMainMenu(game);
       await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [300]});
       for (const target
                of ['Game/UIRoot/MainPanel_0/Skins',
@@ -196,6 +271,40 @@ test(
       await game.command({cmd: 'tick', frames: 2});
       assert.equal(await get(game, 'UserDataManager.userCoins'), 200);
       assert.equal(await get(game, 'UserDataManager.currentBallSkin'), 1);
+
+      await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [5]});
+      await game.page.close();
+      const again = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+      assert.equal((await storeOf(again)).user_coin, 205);
+    }));
+
+test(
+    'where the browser refuses storage, the game plays on what it had and tells the player',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: true});
+      await toMainMenu(game);
+      await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [40]});
+      // From now on every write to the browser's storage fails, as with a full quota.
+      await game.page.evaluateOnNewDocument(() => {
+        Storage.prototype.setItem = () => {
+          throw new DOMException('the quota is full', 'QuotaExceededError');
+        };
+      });
+      await game.reload();
+      await game.command({cmd: 'tick', frames: 60});
+      const notice = 'Game/UIRoot/MainPanel_0/SaveNotice';
+      assert.equal((await game.command({cmd: 'find', path: notice})).value.active, true);
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 40);
+
+      await game.command({cmd: 'click', path: kStart});
+      await game.command({cmd: 'tick', frames: 30});
+      assert.equal(await get(game, 'StageManager.currentStageStatus'), kPlaying);
+      await game.command({cmd: 'call', path: 'UserDataManager.AddCoins', args: [7]});
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 47);  // for this visit
+
+      await game.reload();
+      await game.command({cmd: 'tick', frames: 60});
+      assert.equal(await get(game, 'UserDataManager.userCoins'), 40);
     }));
 
 async function storeOf(game) { return (await game.command({cmd: 'store'})).value; }

@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import {kDesktop, kPhone, launch, openGame} from './lib/browser.mjs';
 import {kRepo} from './lib/native.mjs';
-import {loadSolution, playSolution, screenSize} from './lib/replay.mjs';
+import {loadSolution, playSolution} from './lib/replay.mjs';
 import {serve} from './lib/server.mjs';
 
 const out = process.argv[2] ?? '/tmp/korvalix-web-shots';
@@ -49,14 +49,14 @@ try {
       // A stage mid-turn, then its victory: stage 3's stored solution, stopped half-way.
       const stage = await openGame(browser, server.url, {viewport, automation: true, stage: 3});
       const solution = loadSolution(3);
-      const screen = screenSize(await stage.command({cmd: 'ui'}));
+      const screen = (await stage.command({cmd: 'screen'})).value;
       const half = {...solution, inputs: solution.inputs.slice(0, solution.inputs.length / 2)};
       await playSolution((cmd) => stage.command(cmd), half, screen, {started: true});
       await shot(stage, 'turn');
       await stage.page.close();
       const won = await openGame(browser, server.url, {viewport, automation: true, stage: 3});
       await playSolution((cmd) => won.command(cmd), solution, screen, {started: true});
-      await ok(won, {cmd: 'tick', frames: 120});
+      await ok(won, {cmd: 'tick', frames: 240});  // past the stars' arrival
       await shot(won, 'victory');
     } finally {
       await browser.close();
