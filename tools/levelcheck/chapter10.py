@@ -35,7 +35,7 @@ def stage91():
     rides the top of the throw."""
     s = Stage(91, outline=regular(6, 4.6))
     s.vbar(0.9, -3.98, 0.4, "Divider")
-    s.hbar(2.0, 4.6, 0.4, "BayRoof")
+    s.hbar(2.3, 4.6, 0.4, "BayRoof")
     s.block(-0.8, -3.66, 1.0, 0.3, "Wedge", rot=-20)
     s.spring(-0.8, -3.45, rot=-20, force=480)
     s.goal(2.2, -3.53)
@@ -48,17 +48,15 @@ def stage91():
 
 def stage92():
     """The fan that leans: in the triangle, the fan on the floor is tilted toward the left
-    side, so its air runs up the slope to the star under the apex; the goal's shelf on the
-    right side has a lip, so the ball must drop onto it from the apex."""
+    side, so its air runs up the slope to the stars under the apex; the goal waits in the
+    corner past the fan, so a ball rolled straight there leaves the stars behind."""
     s = Stage(92, outline=regular(3, 4.9, 90))
-    s.fan(-0.6, -1.7, 4.6, 1.8, width=1.1, rot=25)
-    s.bar((0.9, 0.2), (2.75, 0.2), "GoalShelf")
-    s.vbar(0.9, 0.2, 1.0, "GoalLip")
-    s.goal(1.9, 0.65)
+    s.fan(0.4, -1.7, 4.6, 1.8, width=1.1, rot=25)
+    s.goal(-2.4, -2.0)
     s.ball(2.6, -1.95)
-    s.star(-1.4, 1.0)
-    s.star(-0.2, 3.4)
-    s.star(2.2, -0.45)
+    s.star(-0.6, 1.2)
+    s.star(-0.1, 3.4)
+    s.star(1.9, 0.2)
     return s
 
 
@@ -95,20 +93,22 @@ def stage94():
 
 
 def stage95():
-    """Two springs in the diamond's lower sides face each other: each throws the ball across
-    at the other, and the turn decides which throw goes up to the stars."""
+    """Two springs in the diamond's lower sides face each other, and the goal waits in the
+    corner between them: a ball dropped from the top shelf is thrown from side to side, and
+    the turn decides which throw reaches the stars before it settles."""
     c = regular(4, 4.8)
     s = Stage(95, outline=c)
-    x, y, a = on_side(c[2], c[3], 0.55, SPRING_OFF)
+    x, y, a = on_side(c[2], c[3], 0.5, SPRING_OFF)
     s.spring(x, y, rot=a, force=330)
-    x, y, a = on_side(c[3], c[0], 0.45, SPRING_OFF)
+    x, y, a = on_side(c[3], c[0], 0.5, SPRING_OFF)
     s.spring(x, y, rot=a, force=330)
-    s.bar((-1.2, 1.6), (1.2, 1.6), "GoalShelf")
-    s.goal(0.0, 2.05)
-    s.ball(0.0, -3.8)
-    s.star(-2.2, 0.8)
-    s.star(2.2, 0.8)
-    s.star(0.0, 3.5)
+    x, y, a = on_side(c[2], c[3], 0.86, GOAL_OFF)
+    s.goal(x, y, a)
+    s.bar((-1.0, 2.0), (1.0, 2.0), "TopShelf")
+    s.ball(0.0, 2.5)
+    s.star(-2.0, 0.6)
+    s.star(2.0, 0.6)
+    s.star(0.0, -1.0)
     return s
 
 
