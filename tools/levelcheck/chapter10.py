@@ -26,6 +26,7 @@ def on_side(a, b, t, off):
     return x - off * math.sin(ang), y + off * math.cos(ang), math.degrees(ang)
 
 
+
 SPRING_OFF, FAN_OFF, GOAL_OFF = THICK / 2 + 0.15, THICK / 2 + 0.5, THICK / 2 + 0.2
 
 
@@ -178,23 +179,30 @@ def stage99():
 
 
 def stage100():
-    """The finale, a tour of the game in one irregular frame: the start room's floor
-    crumbles onto a leaning spring; its throw reaches the portal; the ferry carries the ball
-    over the open floor to the angled fan, which lifts it to the goal."""
-    c = [(-4.0, -2.6), (-1.4, -4.4), (2.6, -4.0), (4.4, -0.8), (3.4, 3.4), (-0.6, 4.4),
-         (-4.0, 2.4)]
-    s = Stage(100, outline=c)
-    s.crumble(-2.6, 0.8, delay=0.5, length=1.8)
-    s.bar((-4.0, 0.8), (-3.4, 0.8), "StartLip")
-    s.spring(-2.6, -2.9, rot=-20, force=400)
-    s.portals((0.2, 0.6), (2.6, 2.4))
-    s.bar((1.2, 1.6), (3.9, 1.6), "ExitFloor")
-    s.fan(2.0, -3.4, 4.0, 1.8, width=1.1, rot=20)
-    s.goal(-0.6, 3.9, 180)
-    s.ball(-2.8, 1.4)
-    s.star(-1.2, -1.2)
-    s.star(3.2, -2.4)
-    s.star(1.0, 3.4)
+    """The finale, a tour of four rooms in one irregular frame: the start room's floor
+    crumbles under the ball into a room with gaps below on both sides, whose only way on is
+    the throw of the spring standing on its slanted floor, through the window in the wall,
+    where a star waits; the fan in the next room leans toward the portal under the sealed
+    room, where the goal stands in the middle of the floor and the last star in the corner
+    above the portal's exit."""
+    c = [(-3.9, -2.8), (-1.0, -4.5), (3.0, -3.6), (4.6, -0.4), (3.4, 3.2), (0.0, 4.6),
+         (-3.6, 2.7)]
+    s = Stage(100, outline=c, gaps={0: (0.7, 0.93), 6: (0.72, 0.92)})
+    s.bar((-0.9, -4.6), (-0.9, -2.0), "WallLow")
+    s.bar((-0.9, -0.4), (-0.9, 4.05), "WallHigh")
+    s.bar((-3.9, 2.0), (-2.6, 2.0), "StartLedge")
+    s.crumble(-2.3, 0.6, delay=0.5, length=2.4)
+    x, y, a = on_side(c[0], c[1], 0.5, SPRING_OFF)
+    s.spring(x, y, rot=a, force=420)
+    s.fan(-0.1, -3.55, 6.0, 2.1, width=1.1, rot=-20)
+    s.bar((0.5, 1.0), (4.4, 1.0), "RoomFloor")
+    s.bar((0.5, 1.0), (0.5, 4.3), "RoomWall")
+    s.portals((1.4, 0.1), (1.2, 2.3))
+    s.goal(2.3, 1.45)
+    s.ball(-3.2, 2.5)
+    s.star(-1.6, 1.1)
+    s.star(-0.9, -1.2)
+    s.star(1.0, 3.6)
     return s
 
 
