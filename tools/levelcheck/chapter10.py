@@ -83,8 +83,8 @@ def stage94():
     """A relief: in the octagon, the fan in the floor leans at thirty degrees and blows the
     ball along the diagonal, past two stars, onto the ledge in the upper left."""
     s = Stage(94, outline=regular(8, 4.6, 22.5))
-    s.fan(0.8, -3.5, 5.0, 1.9, width=1.2, rot=30)
-    s.bar((-4.25, 1.0), (-1.6, 1.0), "Ledge")
+    s.fan(0.8, -3.5, 5.6, 2.1, width=1.3, rot=30)
+    s.bar((-4.25, 1.0), (-1.2, 1.0), "Ledge")
     s.goal(-2.6, 1.45)
     s.ball(2.2, -3.5)
     s.star(0.0, -1.6)
@@ -126,7 +126,7 @@ def stage96():
     s.ball(2.4, -3.7)
     s.star(-2.4, -0.9)
     s.star(0.0, 2.0)
-    s.star(-2.4, -3.7)
+    s.star(1.7, -1.2)
     return s
 
 
@@ -141,7 +141,7 @@ def stage97():
     s.ball(-0.6, -3.4)
     s.star(-2.6, -0.8)
     s.star(-0.4, 2.4)
-    s.star(2.6, 1.0)
+    s.star(-1.2, 3.3)
     return s
 
 
@@ -174,7 +174,7 @@ def stage99():
     s.ball(-2.6, 1.4)
     s.star(-0.8, 0.6)
     s.star(0.2, 2.8)
-    s.star(-3.2, -1.6)
+    s.star(3.0, 0.8)
     return s
 
 
