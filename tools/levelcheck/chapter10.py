@@ -109,13 +109,15 @@ def stage95():
     s.ball(0.0, 2.5)
     s.star(-2.0, 0.6)
     s.star(2.0, 0.6)
-    s.star(0.0, -1.0)
+    s.star(0.0, 3.6)
     return s
 
 
 def stage96():
-    """A relief in the bottle: the fan in the slanted shoulder blows down into the neck, so
-    the ball must go up the neck with the fan behind it."""
+    """A relief in the bottle: the goal hangs at the top of the neck, so the bottle must be
+    stood on its head to pour the ball in; the fan in the right shoulder blows across the
+    way in, so the ball is best poured down the left shoulder, and one star waits under the
+    fan, one in the neck."""
     c = [(-3.0, -3.8), (3.0, -3.8), (3.0, 0.6), (1.2, 2.4), (1.2, 4.6), (-1.2, 4.6),
          (-1.2, 2.4), (-3.0, 0.6)]
     s = Stage(96, outline=c)
@@ -125,7 +127,7 @@ def stage96():
     s.bar((-3.2, -1.4), (0.4, -1.4), "Shelf")
     s.ball(2.4, -3.7)
     s.star(-2.4, -0.9)
-    s.star(0.0, 2.0)
+    s.star(0.0, 3.0)
     s.star(1.7, -1.2)
     return s
 
@@ -141,7 +143,7 @@ def stage97():
     s.ball(-0.6, -3.4)
     s.star(-2.6, -0.8)
     s.star(-0.4, 2.4)
-    s.star(-1.2, 3.3)
+    s.star(2.4, 2.2)
     return s
 
 
@@ -174,7 +176,7 @@ def stage99():
     s.ball(-2.6, 1.4)
     s.star(-0.8, 0.6)
     s.star(0.2, 2.8)
-    s.star(3.0, 0.8)
+    s.star(0.3, -0.1)
     return s
 
 
