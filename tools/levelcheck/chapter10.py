@@ -107,9 +107,9 @@ def stage95():
     s.goal(x, y, a)
     s.bar((-1.0, 2.0), (1.0, 2.0), "TopShelf")
     s.ball(0.0, 2.5)
-    s.star(-2.0, 0.6)
-    s.star(2.0, 0.6)
-    s.star(0.0, 3.6)
+    s.star(-2.6, 1.2)
+    s.star(2.6, 1.2)
+    s.star(0.0, -0.9)
     return s
 
 
@@ -133,17 +133,20 @@ def stage96():
 
 
 def stage97():
-    """The spring throws into the fan: the hexagon's leaning spring sends the ball into the
-    column of an angled fan, which carries it over the wall to the goal."""
+    """The spring throws into the fan: in the hexagon stood on its corner, the leaning
+    spring sends the ball into the column of the fan set at an angle in the left wall, which
+    carries it over the wall and down through the door in the roof of the goal's bay, where
+    the last star waits by the far wall."""
     s = Stage(97, outline=regular(6, 4.6, 30))
     s.vbar(0.6, -4.3, 0.6, "Divider")
+    s.hbar(1.7, 4.3, 0.6, "BayRoof")
     s.spring(-2.0, -3.45, rot=15, force=400)
     s.fan(-3.4, 0.4, 4.0, 1.7, width=1.0, rot=-60)
     s.goal(2.2, -3.5)
     s.ball(-0.6, -3.4)
     s.star(-2.6, -0.8)
     s.star(-0.4, 2.4)
-    s.star(2.4, 2.2)
+    s.star(3.0, -1.2)
     return s
 
 
