@@ -96,9 +96,11 @@ def stage94():
 def stage95():
     """Two springs in the diamond's lower sides face each other, and the goal waits in the
     corner between them: a ball dropped from the top shelf is thrown from side to side, and
-    the turn decides which throw reaches the stars before it settles."""
+    the turn decides which throw reaches the stars by the side corners; the upper sides are
+    open, so a throw turned too far is lost, and the top star needs the way round above the
+    shelf."""
     c = regular(4, 4.8)
-    s = Stage(95, outline=c)
+    s = Stage(95, outline=c, gaps={0: (0.55, 0.75), 1: (0.25, 0.45)})
     x, y, a = on_side(c[2], c[3], 0.5, SPRING_OFF)
     s.spring(x, y, rot=a, force=330)
     x, y, a = on_side(c[3], c[0], 0.5, SPRING_OFF)
@@ -109,7 +111,7 @@ def stage95():
     s.ball(0.0, 2.5)
     s.star(-2.6, 1.2)
     s.star(2.6, 1.2)
-    s.star(0.0, -0.9)
+    s.star(0.0, 3.6)
     return s
 
 
