@@ -307,6 +307,10 @@ int main(int argc, char** argv) {
         options.attempts, stages, bot.wins(), bot.commands(), firstMb, lastMb, peakMb, leak,
         heap.size(), failed ? "FAILED" : "within bounds");
     game.Send(R"({"cmd":"quit"})");
+    if (game.Wait() != 0) {
+      std::printf("korvalix-soak: the game did not quit cleanly\n");
+      failed = 1;
+    }
   }
   fs::remove_all(dataDir);
   return failed;

@@ -56,5 +56,19 @@ TEST(Signal, SubscribersAddedOrRemovedDuringARaiseTakeEffectFromTheNext) {
   EXPECT_EQ(lateCalls, 2);
 }
 
+TEST(Signal, ANeverRaisedSignalKeepsOnlyLiveSubscribers) {
+  // Stage after stage subscribes its elements to an event no one raises while they live.
+  kx::Scene scene;
+  kx::Signal<> signal;
+  for (int stage = 0; stage < 100; ++stage) {
+    kx::GameObject& element = scene.CreateObject("element");
+    signal.Subscribe(element, [] {});
+    scene.Destroy(element);
+  }
+  kx::GameObject& live = scene.CreateObject("live");
+  signal.Subscribe(live, [] {});
+  EXPECT_EQ(signal.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kxtest
