@@ -33,7 +33,8 @@ SPRING_OFF, FAN_OFF, GOAL_OFF = THICK / 2 + 0.15, THICK / 2 + 0.5, THICK / 2 + 0
 def stage91():
     """The angled spring: in the hexagon, the spring leans toward the wall, so its throw
     clears the wall and drops through the narrow door in the roof of the goal's bay; a star
-    rides the top of the throw."""
+    rides the top of the throw, one is a detour up the far side first, and the last waits in
+    the bay's corner by the wall, away from the goal."""
     s = Stage(91, outline=regular(6, 4.6))
     s.vbar(0.9, -3.98, 0.4, "Divider")
     s.hbar(2.3, 4.6, 0.4, "BayRoof")
@@ -43,7 +44,7 @@ def stage91():
     s.ball(-2.4, -3.45)
     s.star(0.6, 2.0)
     s.star(-3.0, 1.4)
-    s.star(3.0, -1.6)
+    s.star(1.35, -3.3)
     return s
 
 
