@@ -17,8 +17,24 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 class MemorySnapshots {
  public:
+  /// False in an AddressSanitizer build: its shadow memory, terabytes of writable mappings, is
+  /// far too large to snapshot.
+#ifdef KX_ADDRESS_SANITIZER
+  static constexpr bool kAvailable = false;
+#else
+  static constexpr bool kAvailable = true;
+#endif
+
   /// Makes the heap grow in one big step and never shrink or map blocks of its own, so that
   /// the memory that holds the game's state stays where `Capture` found it. Call before the
   /// game loads.

@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "game/stage/stage_manager.h"
 #include "tools/levelcheck/likeness.h"
+#include "tools/levelcheck/memory_snapshot.h"
 #include "tools/levelcheck/odds.h"
 #include "tools/levelcheck/stage_plays.h"
 
@@ -131,6 +132,12 @@ bool ReportGates(int stage, const Gates& g, double wallSeconds) {
 int Verify(const Paths& paths, const std::vector<int>& stages, const std::vector<int>& all,
            const VerifyOptions& options) {
   std::set<int> failed;
+  if (!MemorySnapshots::kAvailable) {
+    std::printf(
+        "the content gates play from memory snapshots, which an AddressSanitizer build cannot "
+        "take: only the solutions and the likeness are checked here, the gates in the plain "
+        "build\n");
+  }
   for (int stage : stages) {
     std::string error;
     const auto replay = Replay::Load(Replay::FileFor(options.solutions, stage), error);
@@ -140,6 +147,7 @@ int Verify(const Paths& paths, const std::vector<int>& stages, const std::vector
       continue;
     }
     if (!CheckSolution(paths, stage, *replay)) failed.insert(stage);
+    if (!MemorySnapshots::kAvailable) continue;
     const auto start = std::chrono::steady_clock::now();
     Gates gates;
     if (!RunGates(paths, stage, *replay, options, gates)) {
