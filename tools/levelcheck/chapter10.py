@@ -8,6 +8,9 @@ import sys
 
 from stagekit import THICK, Stage, main
 
+# How far in from a side's bar centre line each element stands (see the kit's helpers).
+SPRING_OFF, FAN_OFF, GOAL_OFF = THICK / 2 + 0.15, THICK / 2 + 0.5, THICK / 2 + 0.2
+
 
 def regular(n, radius, turn=0.0):
     """The corners of a regular n-sided frame whose bars' centre lines run `radius` from the
@@ -19,15 +22,11 @@ def regular(n, radius, turn=0.0):
 def on_side(a, b, t, off):
     """The point `t` of the way along the frame's side from corner a to corner b, `off` in
     from the bar's centre line, and the side's angle: a counter-clockwise frame has its inside
-    on the left. A spring stands `THICK / 2 + 0.15` in, a fan 0.75, the goal 0.45."""
+    on the left. A spring stands `SPRING_OFF` in, a fan `FAN_OFF`, the goal `GOAL_OFF`."""
     (x1, y1), (x2, y2) = a, b
     ang = math.atan2(y2 - y1, x2 - x1)
     x, y = x1 + t * (x2 - x1), y1 + t * (y2 - y1)
     return x - off * math.sin(ang), y + off * math.cos(ang), math.degrees(ang)
-
-
-
-SPRING_OFF, FAN_OFF, GOAL_OFF = THICK / 2 + 0.15, THICK / 2 + 0.5, THICK / 2 + 0.2
 
 
 def stage91():

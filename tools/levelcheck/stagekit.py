@@ -138,7 +138,7 @@ class Stage:
         self.stars = 0
         self._names = {}
         if outline:
-            self.outline_frame(outline, gaps or {})
+            self.outline_frame(outline, gaps)
         elif holes or isinstance(frame, tuple):
             self.open_frame(frame, holes or {})
         else:
@@ -217,9 +217,10 @@ class Stage:
         i to i + 1) to the (from, to) fractions of it left open, marked like `way_out`; with
         the corners counter-clockwise, the outside is on the right of each side."""
         self.inner_x = self.inner_y = None
+        gaps = gaps or {}
         for i, a in enumerate(corners):
             b = corners[(i + 1) % len(corners)]
-            if i not in (gaps or {}):
+            if i not in gaps:
                 self.bar(a, b, "Frame")
                 continue
             lo, hi = gaps[i]
