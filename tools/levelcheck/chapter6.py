@@ -15,7 +15,7 @@ def stage51():
     s.block(0.0, -0.4, 2.4, 2.4, "Core")
     s.mover("Ferry", [(-2.4, -2.6), (2.4, -2.6), (2.4, 1.9), (-2.4, 1.9)], [0.6, 0.6, 0.6, 0.6],
             speed=0.1, length=1.4, loop=1)
-    s.hbar(-3.3, -1.6, 2.7, "GoalShelfStub")
+    s.hbar(-3.3, -1.6, 2.7, "DropStub")
     s.goal(0.0, 1.05)
     s.ball(-2.6, -3.0)
     s.star(2.6, -3.0)

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,11 +59,28 @@ bool ParseStages(std::string_view text, std::vector<int>& out) {
   return true;
 }
 
-// Stages 1, 2, ... as long as their templates exist.
+// The stages the game offers, 1 to MainConfig.maxLevel; none (with a line on stderr) when one
+// of them has no template, since a gap would leave every later stage unchecked.
 std::vector<int> StagesInContent(const fs::path& content) {
   kx::Resources resources(content);
+  const auto config = resources.LoadJson("Config/MainConfig");
+  const nlohmann::json last = config && config->is_object()
+                                  ? config->value("maxLevel", nlohmann::json())
+                                  : nlohmann::json();
+  if (!last.is_number_integer()) {
+    std::fprintf(stderr, "korvalix-levelcheck: %s has no Config/MainConfig.json with a maxLevel\n",
+                 content.c_str());
+    return {};
+  }
   std::vector<int> out;
-  for (int n = 1; resources.Exists(StageManager::StagePath(n, 10), ".json"); ++n) out.push_back(n);
+  for (int n = 1; n <= last.get<int>(); ++n) {
+    if (!resources.Exists(StageManager::StagePath(n, 10), ".json")) {
+      std::fprintf(stderr, "korvalix-levelcheck: stage %d has no template, though maxLevel is %d\n",
+                   n, last.get<int>());
+      return {};
+    }
+    out.push_back(n);
+  }
   return out;
 }
 
@@ -146,7 +164,9 @@ int main(int argc, char** argv) {
   if (mode == "verify") {
     const VerifyOptions verify{solutions, KX_SCRIPTS_DIR,     options.jobs,
                                plays,     options.maxSeconds, options.frameDt};
-    const int failed = Verify(paths, stages, StagesInContent(content), verify);
+    // Near-copies are sought among every stage, so a gap fails the check rather than hide some.
+    const std::vector<int> all = StagesInContent(content);
+    const int failed = all.empty() ? 1 : Verify(paths, stages, all, verify);
     fs::remove_all(scratchTemplate);
     return failed ? 1 : 0;
   }

@@ -17,19 +17,19 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KX_ADDRESS_SANITIZER 1
+// AddressSanitizer and ThreadSanitizer keep shadow memory: terabytes of writable mappings.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KX_SHADOW_MEMORY 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KX_ADDRESS_SANITIZER 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KX_SHADOW_MEMORY 1
 #endif
 #endif
 
 class MemorySnapshots {
  public:
-  /// False in an AddressSanitizer build: its shadow memory, terabytes of writable mappings, is
-  /// far too large to snapshot.
-#ifdef KX_ADDRESS_SANITIZER
+  /// False in a build with a sanitizer's shadow memory, far too large to snapshot.
+#ifdef KX_SHADOW_MEMORY
   static constexpr bool kAvailable = false;
 #else
   static constexpr bool kAvailable = true;

@@ -134,7 +134,7 @@ int Verify(const Paths& paths, const std::vector<int>& stages, const std::vector
   std::set<int> failed;
   if (!MemorySnapshots::kAvailable) {
     std::printf(
-        "the content gates play from memory snapshots, which an AddressSanitizer build cannot "
+        "the content gates play from memory snapshots, which a sanitizer build cannot "
         "take: only the solutions and the likeness are checked here, the gates in the plain "
         "build\n");
   }
