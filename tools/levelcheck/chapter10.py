@@ -186,28 +186,30 @@ def stage99():
 
 
 def stage100():
-    """The finale, a tour of four rooms in one irregular frame: the start room's floor
-    crumbles under the ball in three short pieces, which drop into a room with gaps low on
-    both sides and tumble out through them; the window out of that room has deep lips, so it
-    is hard to roll into: the spring on the slanted floor throws the ball in. A star waits in
-    the window; the fan in the next room leans toward the portal under the sealed room, so the
-    star in that room's far corner is a detour away from the air; in the sealed room the goal
-    stands in the middle of the floor and the last star in the corner above the portal's
-    exit."""
+    """The finale, a tour of four rooms in one irregular frame: the right of the start
+    room's floor crumbles under the ball in two short pieces, which drop onto the slope of a
+    room with gaps low on both sides and slide out through them; the window out of that room
+    has lips: the spring up the slope throws the ball in, or a careful turn rolls it round
+    the sill. A star waits in the window; the fan in the next room leans toward the portal
+    under the sealed room, so the star in that room's far corner is a detour away from the
+    air; in the sealed room the goal stands in the middle of the floor and the last star in
+    the corner above the portal's exit."""
     c = [(-3.9, -2.8), (-1.0, -4.5), (3.0, -3.6), (4.6, -0.4), (3.4, 3.2), (0.0, 4.6),
          (-3.6, 2.7)]
     s = Stage(100, outline=c, gaps={0: (0.7, 0.93), 6: (0.72, 0.92)})
     s.bar((-0.9, -4.6), (-0.9, -2.2), "WallLow")
     s.bar((-0.9, -0.2), (-0.9, 4.05), "WallHigh")
-    # Lips round the window: rolled along the wall, the ball passes it by; a throw goes in.
+    # Lips round the window: rolled along the wall, the ball passes it by.
     s.bar((-0.9, -2.2), (-1.35, -2.2), "WindowSill")
-    s.bar((-0.9, -0.2), (-1.7, -0.2), "WindowHead")
+    s.bar((-0.9, -0.2), (-1.35, -0.2), "WindowHead")
     s.bar((-3.9, 2.0), (-2.6, 2.0), "StartLedge")
-    # The floor gives way in three short pieces (one long plank jammed across the room
-    # below with the ball on it), with slits narrower than the ball between them and the
-    # walls, so that each falls through its own hole even while its neighbours hold.
-    for x in (-3.05, -2.31, -1.57):
-        s.crumble(x, 0.6, delay=1.5, length=0.64)
+    # Only the right of the floor gives way, in two short pieces with slits narrower than
+    # the ball between them and by the wall: each falls through its own hole, onto the slope that runs down to
+    # the gap, and off it out of the frame, never onto the spring up the slope (one long
+    # plank here jammed across the room below with the ball on it).
+    s.bar((-3.9, 0.6), (-2.6, 0.6), "StartFloor")
+    for x in (-2.1, -1.5):
+        s.crumble(x, 0.6, delay=1.5, length=0.5)
     x, y, a = on_side(c[0], c[1], 0.35, SPRING_OFF)
     s.spring(x, y, rot=a, force=420)
     s.fan(-0.1, -3.55, 6.0, 2.1, width=1.1, rot=-20)
