@@ -204,9 +204,9 @@ def stage100():
     s.bar((-0.9, -0.2), (-1.35, -0.2), "WindowHead")
     s.bar((-3.9, 2.0), (-2.6, 2.0), "StartLedge")
     # Only the right of the floor gives way, in two short pieces with slits narrower than
-    # the ball between them and by the wall: each falls through its own hole, onto the slope that runs down to
-    # the gap, and off it out of the frame, never onto the spring up the slope (one long
-    # plank here jammed across the room below with the ball on it).
+    # the ball between them and by the wall: each falls through its own hole onto the
+    # slope below and slides out through the gap; neither is long enough to jam across
+    # the room (one long plank did, with the ball on it).
     s.bar((-3.9, 0.6), (-2.6, 0.6), "StartFloor")
     for x in (-2.1, -1.5):
         s.crumble(x, 0.6, delay=1.5, length=0.5)
