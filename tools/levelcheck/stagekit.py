@@ -125,11 +125,11 @@ def bar_sprite(length):
 
 
 class Stage:
-    def __init__(self, number, frame=7, holes=None, outline=None):
+    def __init__(self, number, frame=7, holes=None, outline=None, gaps=None):
         """`frame` is the outer width of a square frame drawn as one sprite (6, 7 or 8), or
         (width, height) of a frame of bars; `holes` opens gaps in a frame of bars (see
-        `open_frame`); `outline` instead makes the frame a closed polygon of bars through
-        these corners."""
+        `open_frame`); `outline` instead makes the frame a polygon of bars through these
+        corners, with `gaps` in its sides (see `outline_frame`)."""
         self.number = number
         self.name = "Level_%02d" % number
         self.parts = []  # children of the wall
@@ -138,7 +138,7 @@ class Stage:
         self.stars = 0
         self._names = {}
         if outline:
-            self.outline_frame(outline)
+            self.outline_frame(outline, gaps)
         elif holes or isinstance(frame, tuple):
             self.open_frame(frame, holes or {})
         else:
@@ -211,12 +211,30 @@ class Stage:
                 children=sides))
         self.inner_x = self.inner_y = h - THICK  # the interior spans -inner .. inner
 
-    def outline_frame(self, corners):
-        """A closed frame of bars whose centre lines run through `corners` in turn; inner
-        walls that meet it must reach into its bars themselves."""
+    def outline_frame(self, corners, gaps=None):
+        """A frame of bars whose centre lines run through `corners` in turn; inner walls that
+        meet it must reach into its bars themselves. `gaps` maps a side's index (from corner
+        i to i + 1) to the (from, to) fractions of it left open, marked like `way_out`; with
+        the corners counter-clockwise, the outside is on the right of each side."""
         self.inner_x = self.inner_y = None
+        gaps = gaps or {}
         for i, a in enumerate(corners):
-            self.bar(a, corners[(i + 1) % len(corners)], "Frame")
+            b = corners[(i + 1) % len(corners)]
+            if i not in gaps:
+                self.bar(a, b, "Frame")
+                continue
+            lo, hi = gaps[i]
+            pad = THICK / 2 / math.dist(a, b)  # a bar reaches half its thickness past its ends
+
+            def at(f):
+                return (a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]))
+            self.bar(a, at(lo - pad), "Frame")
+            self.bar(at(hi + pad), b, "Frame")
+            (x1, y1), (x2, y2) = at(lo), at(hi)
+            self.add(obj(self.unique("FrameWayOut"), ((x1 + x2) / 2, (y1 + y2) / 2),
+                         math.degrees(math.atan2(y2 - y1, x2 - x1)), L_WALL, [
+                             sprite("Sprites/Wall/way_out", WALL + WAY_OUT_ALPHA, -1,
+                                    (math.dist((x1, y1), (x2, y2)), THICK))]))
 
     def bar(self, a, b, name="Bar"):
         """A wall 0.5 thick from point a to point b (its centre line), ends included."""
