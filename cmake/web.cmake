@@ -15,9 +15,11 @@ include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Malformed JSON and a driver command's bad arguments are reported through exceptions that
-# our code catches; Emscripten leaves catching off unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# our code catches; Emscripten leaves catching off unless asked. WebAssembly's own exceptions,
+# not the JavaScript emulation: that one routes every call that may unwind through a
+# JavaScript trampoline, which made the simulation several times slower than on the desktop.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # An imported library of the prefix under a desktop name, with the archives it needs.
 function(kx_web_library name)
@@ -56,7 +58,9 @@ function(kx_web_page target)
     -sEXPORTED_RUNTIME_METHODS=ccall
     "--js-library=${CMAKE_SOURCE_DIR}/web/korvalix-library.js"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kx_page_sound_resumes
-    "--pre-js=${CMAKE_SOURCE_DIR}/web/korvalix-page.js")
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/korvalix-page.js"
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/korvalix-code.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/web/korvalix-page.js ${CMAKE_SOURCE_DIR}/web/korvalix-library.js)
+               ${CMAKE_SOURCE_DIR}/web/korvalix-page.js ${CMAKE_SOURCE_DIR}/web/korvalix-code.js
+               ${CMAKE_SOURCE_DIR}/web/korvalix-library.js)
 endfunction()

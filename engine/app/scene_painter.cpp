@@ -14,7 +14,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/brightness.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
@@ -31,12 +30,6 @@ constexpr std::pair<const char*, int> kFontCandidates[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 3},
     {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
-};
-
-struct Drawable {
-  int order;
-  const SpriteRenderer* sprite;
-  const ParticleEffect* particles;
 };
 
 }  // namespace
@@ -210,34 +203,4 @@ const ScenePainter::TextTexture* ScenePainter::Text(int pixelSize, const std::st
   it->second.paint = paints_;
   return &it->second;
 }
-
-void ScenePainter::PaintStage(Scene& scene, const UiView& view) {
-  std::vector<Drawable> drawables;
-  for (Transform* root : scene.rootTransforms()) {
-    // What lies under a canvas is drawn with the canvas.
-    const bool hasCanvas = root->gameObject().GetComponentInChildren<Canvas>(true) != nullptr;
-    auto staged = [hasCanvas](const Component& c) {
-      return !hasCanvas || !c.gameObject().GetComponentInParent<Canvas>();
-    };
-    for (SpriteRenderer* s : root->gameObject().GetComponentsInChildren<SpriteRenderer>()) {
-      if (s->Draws() && staged(*s)) drawables.push_back({s->sortingOrder, s, nullptr});
-    }
-    for (ParticleEffect* p : root->gameObject().GetComponentsInChildren<ParticleEffect>()) {
-      if (p->isActiveAndEnabled() && p->particleCount() > 0 && staged(*p)) {
-        drawables.push_back({p->sortingOrder, nullptr, p});
-      }
-    }
-  }
-  std::stable_sort(drawables.begin(), drawables.end(),
-                   [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
-
-  for (const Drawable& d : drawables) {
-    if (d.sprite) {
-      DrawSprite(*d.sprite, view);
-    } else {
-      DrawParticles(*d.particles, view);
-    }
-  }
-}
-
 }  // namespace kx

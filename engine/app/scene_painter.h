@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
 struct SDL_Rect;
+struct SDL_FPoint;
 typedef struct _TTF_Font TTF_Font;
 
 namespace kx {
@@ -34,6 +37,9 @@ struct Rect;
 inline unsigned char ColorByte(float v) {
   return static_cast<unsigned char>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
 }
+
+/// A screen point (pixels from the bottom left) as SDL draws it, y down from the top.
+SDL_FPoint ToSdl(Vec2 screen, const UiView& view);
 
 /// Calls `fn` with the resource path of every picture `scene` shows now: the sprites of its
 /// active images and sprite renderers. What a painter's next picture needs.

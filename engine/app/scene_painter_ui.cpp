@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "engine/app/scene_painter.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -18,9 +17,6 @@
 namespace kx {
 
 namespace {
-
-// SDL draws with y down from the top.
-SDL_FPoint ToSdl(Vec2 screen, const UiView& view) { return {screen.x, view.screen.y - screen.y}; }
 
 SDL_Rect ClipOf(const Rect& r, const UiView& view) {
   const int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.x + r.w));
@@ -140,6 +136,8 @@ std::vector<std::string> BreakLines(TTF_Font* font, const std::string& text, flo
 }
 
 }  // namespace
+
+SDL_FPoint ToSdl(Vec2 screen, const UiView& view) { return {screen.x, view.screen.y - screen.y}; }
 
 SDL_Texture* ScenePainter::WhitePixel() {
   if (white_) return white_;
@@ -302,40 +300,6 @@ void ScenePainter::DrawLabel(const Label& label, const UiView& view) {
       }
     }
     y += lineSkip;
-  }
-}
-
-void ScenePainter::DrawSprite(const SpriteRenderer& sprite, const UiView& view) {
-  SDL_Texture* texture = Texture(sprite.sprite().path());
-  if (!texture) return;
-  // Bodies are drawn where they are seen between physics steps.
-  const DrawnPose pose = DrawnPoseOf(sprite.transform());
-  const Vec3 scale = sprite.transform().lossyScale();
-  const Vec2 size = sprite.DrawSize();
-  const float ppu = view.PixelsPerUnit();
-  const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
-  const SDL_FPoint c = ToSdl(view.WorldToScreen(pose.position.xy()), view);
-  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-  SDL_SetTextureColorMod(texture, ColorByte(sprite.color.r), ColorByte(sprite.color.g),
-                         ColorByte(sprite.color.b));
-  SDL_SetTextureAlphaMod(texture, ColorByte(sprite.color.a));
-  int flip = SDL_FLIP_NONE;
-  if (sprite.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
-  if (sprite.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -pose.rotation, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
-}
-
-void ScenePainter::DrawParticles(const ParticleEffect& effect, const UiView& view) {
-  SDL_Texture* dot = WhiteDot();
-  if (!dot || !effect.isActiveAndEnabled()) return;
-  for (const Particle& p : effect.particles()) {
-    const float s = p.size * view.PixelsPerUnit();
-    const SDL_FPoint c = ToSdl(view.WorldToScreen(p.position.xy()), view);
-    const SDL_FRect dst{c.x - s / 2, c.y - s / 2, s, s};
-    SDL_SetTextureColorMod(dot, ColorByte(p.color.r), ColorByte(p.color.g), ColorByte(p.color.b));
-    SDL_SetTextureAlphaMod(dot, ColorByte(p.color.a));
-    SDL_RenderCopyF(renderer_, dot, nullptr, &dst);
   }
 }
 

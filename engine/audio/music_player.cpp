@@ -6,6 +6,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_lookup.h"
 #include "engine/base/log.h"
+#include "engine/base/platform.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 
@@ -44,6 +45,9 @@ AudioBackend* MusicPlayer::Backend() const { return audio_detail::BackendOf(scen
 
 void MusicPlayer::Play() {
   auto loaded = audio_detail::ClipOf(scene(), clip);
+  // The page's sounds come after its first frame: the first screen's music starts when
+  // they are there.
+  waiting_ = !loaded && platform::ContentArriving();
   if (!loaded) return;
   volume = std::clamp(volume, 0.0f, 1.0f);
   Backend()->PlayMusic(*loaded, loop, volume);
@@ -71,6 +75,7 @@ void MusicPlayer::Resume() {
 }
 
 void MusicPlayer::Stop() {
+  waiting_ = false;
   if (state_ == MusicState::Stopped) return;
   state_ = MusicState::Stopped;
   track_.clear();
@@ -85,6 +90,7 @@ void MusicPlayer::SetVolume(float value) {
 }
 
 void MusicPlayer::OnTick() {
+  if (waiting_ && !platform::ContentArriving()) Play();
   if (state_ != MusicState::Playing) return;
   position_ += time().deltaTime;
   if (length_ <= 0 || position_ < length_) return;

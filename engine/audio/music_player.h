@@ -17,7 +17,8 @@ enum class MusicState { Stopped = 0, Playing = 1, Paused = 2 };
 class MusicPlayer : public Component {
  public:
   /// Starts `clip` from its beginning, replacing whatever plays or is paused. A clip that
-  /// cannot be loaded (logged once) leaves the player as it was.
+  /// cannot be loaded (logged once) leaves the player as it was; in the page, one that has
+  /// not arrived yet starts when it arrives, unless `Stop()` or another `Play` comes first.
   void Play();
   /// Sets `clip`, then `Play()`.
   void Play(const std::string& clipPath);
@@ -48,6 +49,7 @@ class MusicPlayer : public Component {
   AudioBackend* Backend() const;
 
   MusicState state_ = MusicState::Stopped;
+  bool waiting_ = false;  // asked to play before the page's sounds arrived
   std::string track_;
   double length_ = 0;
   double position_ = 0;

@@ -180,6 +180,10 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 // Renames the file and its -wal/-shm to "<name>.damaged-<stamp>[-n]". Only renames: the
 // pieces stay byte for byte as they were, for anyone who wants to look at them. Returns the
 // new name of the main file, or an error text.
+// SQLite itself has no way to set a file aside: its backup and VACUUM INTO read the database
+// through its pages, which a damaged file does not give, and the -wal must go with the file it
+// belongs to (a log left beside the fresh file would be replayed into it). Which file is
+// damaged is SQLite's answer (its result codes and PRAGMA quick_check), never ours.
 std::variant<std::filesystem::path, std::string> MoveAside(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
   const std::string stem = file.string() + ".damaged-" + UtcStamp();
@@ -215,8 +219,12 @@ WalLeftOver LookAtWal(const std::filesystem::path& file) {
     out.walBytes = std::filesystem::file_size(wal, ec);
     return out;
   }
-  // The index header (native byte order): isInit at byte 12, mxFrame (frames in the log) at
-  // 16; the checkpoint record after the two header copies: nBackfill (frames copied) at 96.
+  // Writes lost with a removed -wal are told by nothing SQLite answers: opening, it finds no
+  // log, rebuilds the index as empty, and the checkpoint and every PRAGMA then report a log
+  // with nothing in it. Only the index it left behind still counts them, so it is read here,
+  // before SQLite opens the file, in the layout SQLite documents for the WAL index: the
+  // header (native byte order) has isInit at byte 12 and mxFrame (frames in the log) at 16;
+  // the checkpoint record after the two header copies, nBackfill (frames copied) at 96.
   std::ifstream shm(WithSuffix(file, "-shm"), std::ios::binary);
   unsigned char header[100] = {};
   if (!shm.read(reinterpret_cast<char*>(header), sizeof header)) return out;

@@ -157,7 +157,7 @@ std::string VLMAdmobManager::InterstitialAdapter() const {
 
 void VLMAdmobManager::RequestRewardedVideoAd(const std::string& adUnitId) {
   ReportAdmobAd("", kVideo, 101, true, 0, false);
-  lastCallRequestRVTime = GetTimeStamp(true);
+  times.lastCallRequestRVTime = GetTimeStamp(true);
   if (adUnitId.empty()) {
     kx::log::Info("VLMAdmobManager RequestRewardedVideoAd error: please input correct adUnitId");
     return;
@@ -167,7 +167,7 @@ void VLMAdmobManager::RequestRewardedVideoAd(const std::string& adUnitId) {
     ReportAdmobAd(RewardedAdapter(), kVideo, 105, true, 0, false);
     return;
   }
-  if (isRewardedVideoAdLoading) {
+  if (times.isRewardedVideoAdLoading) {
     kx::log::Info("VLMAdmobManager RequestRewardedVideoAd warning: is loading");
     ReportAdmobAd(RewardedAdapter(), kVideo, 106, true, 0, false);
     return;
@@ -177,8 +177,8 @@ void VLMAdmobManager::RequestRewardedVideoAd(const std::string& adUnitId) {
   retryCount = 0;
   RVAdUnitId = adUnitId;
   rewardBasedVideo->LoadAd(BuildRequest(), adUnitId);
-  requestRVTime = GetTimeStamp(true);
-  isRewardedVideoAdLoading = true;
+  times.requestRVTime = GetTimeStamp(true);
+  times.isRewardedVideoAdLoading = true;
   ReportAdmobAd(RewardedAdapter(), kVideo, 8, true, 0, false);
   Send("RewardVedioRequest");
 }
@@ -194,7 +194,7 @@ void VLMAdmobManager::RetryRequestRewardedVideoAd() {
 
 void VLMAdmobManager::ShowRewardedVideoAd() {
   ReportAdShowChance(kVideo);
-  lastCallShowRVTime = GetTimeStamp(true);
+  times.lastCallShowRVTime = GetTimeStamp(true);
   if (IsRewardedVideoReady()) {
     rewardBasedVideo->Show();
     return;
@@ -211,7 +211,7 @@ bool VLMAdmobManager::IsRewardedVideoReady() {
 
 void VLMAdmobManager::RequestInterstitialAd(const std::string& adUnitId, bool isRetry) {
   ReportAdmobAd("", kInterstitial, 101, true, 0, false);
-  lastCallRequestISTime = GetTimeStamp(true);
+  times.lastCallRequestISTime = GetTimeStamp(true);
   ISRetryCount = isRetry ? ISRetryCount + 1 : 0;
   if (adUnitId.empty()) {
     kx::log::Info("VLMAdmobManager RequestInterstitialAd error: please input correct adUnitId");
@@ -222,7 +222,7 @@ void VLMAdmobManager::RequestInterstitialAd(const std::string& adUnitId, bool is
     ReportAdmobAd(InterstitialAdapter(), kInterstitial, 105, true, 0, false);
     return;
   }
-  if (isInterstitialAdLoading) {
+  if (times.isInterstitialAdLoading) {
     kx::log::Info("VLMAdmobManager RequestInterstitialAd warning: is loading");
     ReportAdmobAd(InterstitialAdapter(), kInterstitial, 106, true, 0, false);
     return;
@@ -236,8 +236,8 @@ void VLMAdmobManager::RequestInterstitialAd(const std::string& adUnitId, bool is
     queue->Push(AdFormat::Interstitial, e, sender);
   });
   admobInterstitialAd->LoadAd(BuildRequest());
-  requestISTime = GetTimeStamp(true);
-  isInterstitialAdLoading = true;
+  times.requestISTime = GetTimeStamp(true);
+  times.isInterstitialAdLoading = true;
   ReportAdmobAd(InterstitialAdapter(), kInterstitial, 8, true, 0, false);
   Send("IntertitialRequest");
 }
@@ -248,7 +248,7 @@ void VLMAdmobManager::RequestInterstitialAdAgain() {
 
 void VLMAdmobManager::ShowInterstitialAd() {
   ReportAdShowChance(kInterstitial);
-  lastCallShowISTime = GetTimeStamp(true);
+  times.lastCallShowISTime = GetTimeStamp(true);
   if (IsInterstitialReady()) {
     admobInterstitialAd->Show();
     return;
@@ -265,7 +265,7 @@ bool VLMAdmobManager::IsInterstitialReady() {
 
 void VLMAdmobManager::HandleRewardBasedVideoLoaded() {
   kx::log::Info("HandleRewardBasedVideoLoaded event received: ");
-  isRewardedVideoAdLoading = false;
+  times.isRewardedVideoAdLoading = false;
   retryCount = 0;
   const std::string adapter = RewardedAdapter();
   ReportAdmobAd(adapter, kVideo, 103, true, 0, false);
@@ -276,7 +276,7 @@ void VLMAdmobManager::HandleRewardBasedVideoFailedToLoad(const std::string& mess
   const std::string adapter = RewardedAdapter();
   kx::log::Info("HandleRewardBasedVideoFailedToLoad event received with message: " + message +
                 "adapter name: " + adapter);
-  isRewardedVideoAdLoading = false;
+  times.isRewardedVideoAdLoading = false;
   ReportAdmobAd(adapter, kVideo, 104, true, 1, false);
   if (retryCount <= 2) {
     RetryRequestRewardedVideoAd();
@@ -322,7 +322,7 @@ void VLMAdmobManager::HandleRewardBasedVideoLeftApplication() {
 
 void VLMAdmobManager::HandleAdLoaded() {
   kx::log::Info("HandleAdLoaded event received: ");
-  isInterstitialAdLoading = false;
+  times.isInterstitialAdLoading = false;
   const std::string adapter = InterstitialAdapter();
   ReportAdmobAd(adapter, kInterstitial, 103, true, 0, false);
   Send("IntertitialLoadSuccess", &adapter);
@@ -333,7 +333,7 @@ void VLMAdmobManager::HandleFailedToReceiveAd(const std::string& message,
   const std::string adapter = sender ? sender->MediationAdapterClassName() : InterstitialAdapter();
   kx::log::Info("HandleFailedToReceiveAd event received with message: " + message +
                 "adapter name: " + adapter);
-  isInterstitialAdLoading = false;
+  times.isInterstitialAdLoading = false;
   // The retry makes a fresh object; the SDK would keep the failed one for the whole run.
   if (sender) sender->Destroy();
   if (sender == admobInterstitialAd) admobInterstitialAd.reset();
@@ -370,8 +370,8 @@ void VLMAdmobManager::VisitFields(kx::FieldVisitor& v) {
   // admobAppid, RVAdUnitId and ISAdUnitId are identifiers: the driver never reads them.
   v("retryCount", retryCount);
   v("ISRetryCount", ISRetryCount);
-  v("isInterstitialAdLoading", isInterstitialAdLoading);
-  v("isRewardedVideoAdLoading", isRewardedVideoAdLoading);
+  v("isInterstitialAdLoading", times.isInterstitialAdLoading);
+  v("isRewardedVideoAdLoading", times.isRewardedVideoAdLoading);
   v("OFFER_SOURCE", OFFER_SOURCE);
   v("isVedioRewarded", isVedioRewarded);
   v.Op("RequestRewardedVideoAdAgain", this, &VLMAdmobManager::RequestRewardedVideoAdAgain);

@@ -99,14 +99,8 @@ class VLMAdmobManager : public kx::Component {
   int ISRetryCount = 0;
   std::string RVAdUnitId;
   std::string ISAdUnitId;
-  bool isInterstitialAdLoading = false;
-  bool isRewardedVideoAdLoading = false;
-  std::int64_t requestISTime = 0;
-  std::int64_t requestRVTime = 0;
-  std::int64_t lastCallRequestISTime = 0;
-  std::int64_t lastCallRequestRVTime = 0;
-  std::int64_t lastCallShowISTime = 0;
-  std::int64_t lastCallShowRVTime = 0;
+  /// When each format was last requested, asked for and shown, and whether it is loading.
+  AdServiceTimes times;
   std::string OFFER_SOURCE = "offer_source";
   bool isVedioRewarded = false;
 

@@ -29,15 +29,6 @@ void VLMAdmobManager::ReportAdmobAdData(const std::string& adapterName, int scen
                                         int ad_source, bool commercial, int failure,
                                         bool remove_ads) {
   // The times as they stand: the operation that reports records its own call afterwards.
-  AdServiceTimes times;
-  times.requestISTime = requestISTime;
-  times.requestRVTime = requestRVTime;
-  times.lastCallRequestISTime = lastCallRequestISTime;
-  times.lastCallRequestRVTime = lastCallRequestRVTime;
-  times.lastCallShowISTime = lastCallShowISTime;
-  times.lastCallShowRVTime = lastCallShowRVTime;
-  times.isInterstitialAdLoading = isInterstitialAdLoading;
-  times.isRewardedVideoAdLoading = isRewardedVideoAdLoading;
   const AdReserves reserves = ReservesOf(sceneCode, action, GetTimeStamp(true), times);
   ReportTrellDictionaryData(
       "velmorasdk_ads", AdmobAdFields(GetTimeStamp(true), adapterName, sceneCode, action, ad_source,

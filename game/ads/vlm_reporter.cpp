@@ -74,24 +74,11 @@ int InterstitialOfferSource() {
 
 void VLMReporter::OnFirstTick() {
   // One scene for the whole run: nothing to keep alive across scene loads.
-  MsgManager* bus = MsgManager::Instance();
-  if (!bus) return;
   for (const StageRow& row : kStageRows) {
-    bus->Register(std::string(row.message), DelegateMsgHandler(this, &VLMReporter::OnMessage));
+    MsgManager::Listen(this, std::string(row.message), &VLMReporter::OnMessage);
   }
   ForEachAdMessage([&](std::string_view name) {
-    bus->Register(std::string(name), DelegateMsgHandler(this, &VLMReporter::OnAdMessage));
-  });
-}
-
-void VLMReporter::OnDestroy() {
-  MsgManager* bus = MsgManager::LiveInstance();
-  if (!bus) return;
-  for (const StageRow& row : kStageRows) {
-    bus->Unregister(std::string(row.message), DelegateMsgHandler(this, &VLMReporter::OnMessage));
-  }
-  ForEachAdMessage([&](std::string_view name) {
-    bus->Unregister(std::string(name), DelegateMsgHandler(this, &VLMReporter::OnAdMessage));
+    MsgManager::Listen(this, std::string(name), &VLMReporter::OnAdMessage);
   });
 }
 

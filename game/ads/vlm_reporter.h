@@ -15,7 +15,6 @@ class VLMReporter : public kx::Component {
  public:
   /// Registers for the five stage messages and the seventeen ad messages, for the whole run.
   void OnFirstTick() override;
-  void OnDestroy() override;
 
   void OnMessage(Message& message);
   void OnAdMessage(Message& message);

@@ -7,6 +7,7 @@
 #include "engine/render/sprite.h"
 #include "engine/resources/template.h"
 #include "engine/tween/tweens.h"
+#include "game/boot/game_wiring.h"
 #include "game/boot/register_components.h"
 #include "game/boot/start_game_manager.h"
 #include "game/stage/stage_manager.h"
@@ -52,6 +53,7 @@ GameSession::GameSession(BootOptions options)
   scene.Provide(&attribution_);
   scene.Provide(&ads_);
   scene.Provide<kx::AudioBackend>(audio_.get());
+  WireGame(scene);
   // Systems run in the order added: input first, tweens late in the frame.
   input_ = &scene.AddSystem<kx::Input>();
   input_->SetScreenSize(options_.screenWidth, options_.screenHeight);

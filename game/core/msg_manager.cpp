@@ -13,6 +13,13 @@ void MsgManager::Unregister(const std::string& name, const DelegateMsgHandler& h
   if (it != list->second.end()) list->second.erase(it);
 }
 
+void MsgManager::Listen(const std::string& name, const DelegateMsgHandler& handler) {
+  MsgManager* bus = Instance();
+  if (!bus) return;
+  bus->Unregister(name, handler);
+  bus->Register(name, handler);
+}
+
 void MsgManager::SendMessage(Message& message) {
   if (observer) observer(message);
   auto list = mMsgHandlerHash.find(message.Name);

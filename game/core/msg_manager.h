@@ -27,6 +27,16 @@ class MsgManager : public MonoSingleton<MsgManager> {
     Message message(name);
     Send(message);
   }
+  /// Registers `handler` for `name` on the live bus, once however often it is called (a
+  /// second registration would deliver twice: the first goes and this one takes the end of
+  /// the list). A scene component's handler is dropped by the bus once the component is
+  /// destroyed, even in the middle of a delivery, so it needs no unregistering of its own.
+  static void Listen(const std::string& name, const DelegateMsgHandler& handler);
+  template <class T>
+  static void Listen(T* target, const std::string& name, void (T::*op)(Message&)) {
+    static_assert(std::is_base_of_v<kx::Living, T>, "only a scene target is dropped with it");
+    Listen(name, DelegateMsgHandler(target, op));
+  }
   /// Queues `message` for delivery on the next frame tick.
   void PostMessage(Message message);
   void Init() {}

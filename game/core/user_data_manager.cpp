@@ -5,10 +5,8 @@
 
 #include "engine/storage/key_value_store.h"
 #include "engine/time/wall_clock.h"
+#include "game/core/content_limits.h"
 #include "game/core/msg_manager.h"
-#include "game/rewards/skin_manager.h"
-#include "game/stage/stage_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -82,16 +80,11 @@ std::string UserDataManager::StoredText(const std::string& key) const {
 }
 
 void UserDataManager::InitData() {
-  int maxTrailing = 0, maxBallSkin = 0, maxButtonSkin = 0, themes = 0;
-  if (StageManager* stages = StageManager::Instance()) {
-    maxLevel_ = std::max(0, stages->mainConfig.maxLevel);
-    maxTrailing = stages->mainConfig.maxTrailing;
-    maxBallSkin = stages->mainConfig.maxBallSkin;
-    maxButtonSkin = stages->mainConfig.maxButtonSkin;
-  }
-  if (SkinManager* skins = SkinManager::Instance()) {
-    themes = static_cast<int>(skins->config.themePrices.size());
-  }
+  const ContentLimitsSource* source = scene().Get<ContentLimitsSource>();
+  const ContentLimits limits = source ? source->Limits() : ContentLimits{};
+  maxLevel_ = std::max(0, limits.maxLevel);
+  const int maxTrailing = limits.maxTrailing, maxBallSkin = limits.maxBallSkin,
+            maxButtonSkin = limits.maxButtonSkin, themes = limits.themes;
 
   levelPlayStartTime = 0;
   // A balance never goes below 0, whatever an older build or an edited file left.
@@ -189,8 +182,8 @@ int UserDataManager::GetMainLevelTotalStars(int start, int end) {
 }
 
 int UserDataManager::GetChapterMaxLevel(int chapter) {
-  const UIManager* ui = UIManager::Instance();
-  const int perUnit = ui ? ui->levelsPerUnit : 10;
+  const ContentLimitsSource* source = scene().Get<ContentLimitsSource>();
+  const int perUnit = source ? source->LevelsPerUnit() : 10;
   // In 64 bits: a chapter number near the int limits must not wrap the stage numbers.
   const long long first = (static_cast<long long>(chapter) - 1) * perUnit;
   const long long end = static_cast<long long>(chapter) * perUnit;
@@ -216,7 +209,7 @@ void UserDataManager::SetOwnedSkin(std::vector<int>& owned, const char* key, int
 void UserDataManager::SkinOwned() {
   RefreseGetTrySkin();
   // An owned skin offered for a trial would cost the player a video for nothing.
-  if (StageManager* stages = StageManager::Instance()) stages->RefreshTrySkinStatus();
+  onSkinsChanged.Raise();
 }
 
 UserDataManager::SkinSlots UserDataManager::Slots(ETrySkinType type) {
@@ -361,7 +354,7 @@ bool UserDataManager::StartTrySkin(ETrySkinType type, int id) {
 
 void UserDataManager::TrialStarted() {
   RefreseGetTrySkin();
-  if (StageManager* stages = StageManager::Instance()) stages->RefreshTrySkinStatus();
+  onSkinsChanged.Raise();
 }
 
 void UserDataManager::RefreseGetTrySkin() { RebuildTrialsAndCheckCurrent(); }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/signal.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/mono_singleton.h"
 
@@ -126,6 +127,8 @@ class UserDataManager : public MonoSingleton<UserDataManager> {
   bool KeepsProgress() const;
   /// The player has been told this run that progress will not be kept.
   bool toldProgressNotKept = false;
+  /// A skin became owned or a trial started: what is offered for a trial is drawn anew.
+  kx::Signal<> onSkinsChanged;
 
  private:
   void InitData();

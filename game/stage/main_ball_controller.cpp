@@ -9,8 +9,7 @@
 #include "game/core/user_data_manager.h"
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
-#include "game/ui/pause_panel.h"
-#include "game/ui/ui_manager.h"
+#include "game/stage/stage_screens.h"
 
 void MainBallController::OnActivate() {
   // The body and its material. The material may be shared with other bodies; the values
@@ -104,9 +103,7 @@ void MainBallController::OnPhysicsStep() {
     if (position.Length() > kFieldRadius) {
       stages->GameDefeat();
       stages->GameRetry();  // this ball goes with its stage at the end of the step
-      if (UIManager* ui = UIManager::Instance(); ui && ui->IsOpened<PausePanel>()) {
-        ui->CloseUI<PausePanel>();
-      }
+      if (StageScreens* screens = StageScreens::Of(scene())) screens->ClosePause();
     }
   }
 }

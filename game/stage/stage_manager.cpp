@@ -15,9 +15,8 @@
 #include "game/stage/camera_controller.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"
+#include "game/stage/stage_screens.h"
 #include "game/stage/still_picture.h"
-#include "game/ui/game_hud_panel.h"
-#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -65,11 +64,15 @@ bool StageManager::IsChapterUnlocked(int chapter) const {
 }
 
 int StageManager::LevelsPerUnit() const {
-  const UIManager* ui = UIManager::Instance();
-  return ui ? ui->levelsPerUnit : 10;
+  const StageScreens* screens = StageScreens::Of(scene());
+  return screens ? screens->LevelsPerUnit() : 10;
 }
 
 void StageManager::OnFirstTick() {
+  // The player's data loads after us; by the first tick it is there to be listened to.
+  if (UserDataManager* data = UserDataManager::Instance()) {
+    data->onSkinsChanged.Subscribe(*this, [this] { RefreshTrySkinStatus(); });
+  }
   InitStage();
   if (AnalyticsSdk* analytics = Analytics(scene())) analytics->Start();
   ChangeStageStatus(StageStatus::MainPanel);
@@ -149,7 +152,7 @@ void StageManager::GameStart(int stageNum) {
     analytics->LevelStarted(std::to_string(stageNum));
   currentStageStar = 0;
   if (AudioManager* audio = AudioManager::Instance()) audio->RandomPlayBGM();
-  if (UIManager* ui = UIManager::Instance()) ui->OpenUI<GameHudPanel>();
+  if (StageScreens* screens = StageScreens::Of(scene())) screens->OpenHud();
   currentStageNum = stageNum;
   currentChapter = ChapterOf(stageNum, LevelsPerUnit());
   ChangeStageStatus(StageStatus::Playing);
@@ -170,7 +173,7 @@ void StageManager::GameStartNextStage() {
   if (AnalyticsSdk* analytics = Analytics(scene())) {
     analytics->LevelStarted(std::to_string(currentStageNum));
   }
-  if (UIManager* ui = UIManager::Instance()) ui->OpenUI<GameHudPanel>();
+  if (StageScreens* screens = StageScreens::Of(scene())) screens->OpenHud();
   if (data) data->RefreseGetTrySkin();
   ChangeStageStatus(StageStatus::Playing);
   CloneAndRecolourCurrentStage();
@@ -278,7 +281,7 @@ void StageManager::GameVictory() {
 void StageManager::GameExit() {
   retryPending_ = false;
   DropRetryStill();
-  if (UIManager* ui = UIManager::Instance()) ui->CloseUI<GameHudPanel>();
+  if (StageScreens* screens = StageScreens::Of(scene())) screens->CloseHud();
   scene().Destroy(currentStage.get());
   currentStage.reset();
   stageRadius_ = 0;
@@ -334,6 +337,14 @@ void StageManager::RefreshTrySkinStatus() {
       TryButtonSkin, buttonSkinConfig.ballSkinTry,
       [&](int id) { return data->CanTryButtonSkin(id); },
       [&](int id) { return data->IsGetButtonSkin(id); });
+}
+
+std::optional<int> StageManager::SkinPrice(ETrySkinType type, int id) const {
+  const std::vector<int>& prices = type == ETrySkinType::button ? buttonSkinConfig.buttonSkinPrices
+                                   : type == ETrySkinType::trailing ? trailingConfig.trailingPrices
+                                                                    : ballSkinConfig.ballSkinPrices;
+  if (id < 1 || id > static_cast<int>(prices.size())) return std::nullopt;
+  return prices[static_cast<std::size_t>(id - 1)];
 }
 
 bool StageManager::CanTrySkin() {

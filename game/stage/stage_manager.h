@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/signal.h"
@@ -56,6 +57,8 @@ class StageManager : public MonoSingleton<StageManager> {
   void RefreshTrySkinStatus();
   bool CanTrySkin();
   int GetTryType(ETrySkinType& type);
+  /// The price of skin `id` (from 1) of `type`; none when the catalogue lists no price for it.
+  std::optional<int> SkinPrice(ETrySkinType type, int id) const;
 
   /// "Prefab_Level/Level_01_10/Level_05" for stage 5.
   static std::string StagePath(int stageNum, int levelsPerUnit);

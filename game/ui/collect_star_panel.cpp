@@ -22,7 +22,7 @@ bool InterstitialReady() {
 
 void CollectStarPanel::OnFirstTick() {
   RefreshPanel();
-  SetBusHandlers(true);
+  ListenToBus();
   if (UserDataManager* data = UserDataManager::Instance()) data->rewardVedioScene = 3;
   const bool video = result_panels::VideoReady();
   bool interstitial = false;
@@ -110,25 +110,16 @@ void CollectStarPanel::OnTick() {
   if (BackKeyOnTop()) OnClickSkip();
 }
 
-void CollectStarPanel::SetBusHandlers(bool add) {
-  MsgManager* bus = add ? MsgManager::Instance() : MsgManager::LiveInstance();
-  if (!bus) return;
+void CollectStarPanel::ListenToBus() {
   const std::pair<const char*, void (CollectStarPanel::*)(Message&)> handlers[] = {
       {"VedioADReward", &CollectStarPanel::OnVedioAdReward},
       {"VedioADRewardClose", &CollectStarPanel::OnVedioAdRewardClose},
       {"InterstitialReward", &CollectStarPanel::OnInsterstitialReward},
   };
-  for (const auto& [name, op] : handlers) {
-    if (add) {
-      bus->Register(name, DelegateMsgHandler(this, op));
-    } else {
-      bus->Unregister(name, DelegateMsgHandler(this, op));
-    }
-  }
+  for (const auto& [name, op] : handlers) MsgManager::Listen(this, name, op);
 }
 
 void CollectStarPanel::OnDestroy() {
-  SetBusHandlers(false);
   UIManager* ui = UIManager::LiveInstance();
   if (!ui || !(videoOut_ || interstitialOut_)) return;
   ui->KeepAdReward(interstitialOut_, isVedioAdRewared, [stage = adStage_] {

@@ -30,7 +30,7 @@ class CollectStarPanel : public UIType {
 
  private:
   void AddStar();
-  void SetBusHandlers(bool add);
+  void ListenToBus();
 
   // An ad shown from here that has not closed yet, and the stage its star is for.
   bool videoOut_ = false;

@@ -28,14 +28,6 @@ void GameHudPanel::OnFirstTick() {
   if (data && stages && !data->isNotFirstPlay_2 && stages->currentStageNum == 2) FirstPlay_2();
 }
 
-void GameHudPanel::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    for (const char* name : kHudMessages) {
-      bus->Unregister(name, DelegateMsgHandler(this, &GameHudPanel::OnMessage));
-    }
-  }
-}
-
 void GameHudPanel::RefreshPanel() {
   const StageManager* stages = StageManager::Instance();
   if (kx::Label* label = stageNum.get(); label && stages) {
@@ -44,15 +36,9 @@ void GameHudPanel::RefreshPanel() {
     label->text = (texts ? texts->Get("hud_stage") : std::string("Stage")) + " " +
                   std::to_string(stages->currentStageNum);
   }
-  if (MsgManager* bus = MsgManager::Instance()) {
-    // Registered once however often the panel is refreshed: a second registration would
-    // light two stars per collected one.
-    for (const char* name : kHudMessages) {
-      const DelegateMsgHandler handler(this, &GameHudPanel::OnMessage);
-      bus->Unregister(name, handler);
-      bus->Register(name, handler);
-    }
-  }
+  // However often the panel is refreshed: a second registration would light two stars per
+  // collected one.
+  for (const char* name : kHudMessages) MsgManager::Listen(this, name, &GameHudPanel::OnMessage);
 }
 
 void GameHudPanel::SetReturnAndRetryButtonActive(bool _active) {

@@ -13,7 +13,6 @@
 class GameHudPanel : public UIType {
  public:
   void OnFirstTick() override;
-  void OnDestroy() override;
   void VisitFields(kx::FieldVisitor& v) override;
 
   /// Writes the stage label and registers the HUD's bus handlers.

@@ -10,18 +10,18 @@
 #include "game/core/audio_manager.h"
 #include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
-#include "game/rewards/coin_counter.h"
-#include "game/rewards/skin_panel.h"
-#include "game/rewards/store_panel.h"
 #include "game/stage/camera_controller.h"
 #include "game/stage/elements/element_victory_button.h"
 #include "game/stage/main_ball_controller.h"
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/coin_counter.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/setting_panel.h"
+#include "game/ui/skin_panel.h"
 #include "game/ui/stage_covers_panel.h"
+#include "game/ui/store_panel.h"
 #include "game/ui/ui_manager.h"
 
 void MainPanel::OnFirstTick() {
@@ -38,9 +38,7 @@ void MainPanel::OnFirstTick() {
       if (!data->KeepsProgress()) data->toldProgressNotKept = true;
     }
   }
-  if (MsgManager* bus = MsgManager::Instance()) {
-    bus->Register("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
-  }
+  MsgManager::Listen(this, "RefreshUserCoins", &MainPanel::OnMessage);
   BuildDecorativeLevel();
 }
 
@@ -75,12 +73,6 @@ kx::Coroutine MainPanel::SetSortingOrder() {
   co_await kx::WaitForSeconds(0.1f);
   for (kx::SpriteRenderer* sprite : gameObject().GetComponentsInChildren<kx::SpriteRenderer>()) {
     sprite->sortingOrder = 11;
-  }
-}
-
-void MainPanel::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    bus->Unregister("RefreshUserCoins", DelegateMsgHandler(this, &MainPanel::OnMessage));
   }
 }
 

@@ -19,7 +19,6 @@ class MainPanel : public UIType {
   kx::Handle<kx::GameObject> saveNotice;
 
   void OnFirstTick() override;
-  void OnDestroy() override;
   void OnMessage(Message& msg);
   void SetCoins(int number);
 

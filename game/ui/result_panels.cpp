@@ -3,7 +3,7 @@
 #include "engine/scene/scene.h"
 #include "game/ads/vlm_admob_manager.h"
 #include "game/core/msg_manager.h"
-#include "game/rewards/spin_panel.h"
+#include "game/ui/spin_panel.h"
 
 namespace result_panels {
 

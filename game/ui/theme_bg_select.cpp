@@ -12,15 +12,7 @@ void ThemeBgSelect::ShowTheme() {
 
 void ThemeBgSelect::OnFirstTick() {
   ShowTheme();
-  if (MsgManager* bus = MsgManager::Instance()) {
-    bus->Register("RefreshThemeBackGround", DelegateMsgHandler(this, &ThemeBgSelect::OnMessage));
-  }
+  MsgManager::Listen(this, "RefreshThemeBackGround", &ThemeBgSelect::OnMessage);
 }
 
 void ThemeBgSelect::OnMessage(Message&) { ShowTheme(); }
-
-void ThemeBgSelect::OnDestroy() {
-  if (MsgManager* bus = MsgManager::LiveInstance()) {
-    bus->Unregister("RefreshThemeBackGround", DelegateMsgHandler(this, &ThemeBgSelect::OnMessage));
-  }
-}

@@ -10,7 +10,6 @@ class ThemeBgSelect : public kx::Component {
   kx::Handle<kx::Image> image;
 
   void OnFirstTick() override;
-  void OnDestroy() override;
   void OnMessage(Message& message);
   void VisitFields(kx::FieldVisitor& v) override { v("image", image); }
 

@@ -20,23 +20,8 @@ void UIManager::OnCreate() {
 
 void UIManager::OnFirstTick() {
   if (UserDataManager* data = UserDataManager::Instance()) themeId = data->themeId;
-  SetAdHandlers(true);
-}
-
-void UIManager::OnDestroy() {
-  SetAdHandlers(false);
-  MonoSingleton::OnDestroy();
-}
-
-void UIManager::SetAdHandlers(bool add) {
-  MsgManager* bus = add ? MsgManager::Instance() : MsgManager::LiveInstance();
-  if (!bus) return;
   for (const char* name : {"VedioADReward", "VedioADRewardClose", "InterstitialReward"}) {
-    if (add) {
-      bus->Register(name, DelegateMsgHandler(this, &UIManager::OnAdMessage));
-    } else {
-      bus->Unregister(name, DelegateMsgHandler(this, &UIManager::OnAdMessage));
-    }
+    MsgManager::Listen(this, name, &UIManager::OnAdMessage);
   }
 }
 

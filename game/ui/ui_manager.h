@@ -25,7 +25,6 @@ class UIManager : public MonoSingleton<UIManager> {
   void OnCreate() override;
   void OnFirstTick() override;
   void OnTick() override;
-  void OnDestroy() override;
   void VisitFields(kx::FieldVisitor& v) override;
 
   /// Opens at once (or brings an open one to the top); none when no template matches.
@@ -113,7 +112,6 @@ class UIManager : public MonoSingleton<UIManager> {
   kx::GameObject* FindByPrefix(const std::string& prefix) const;
   kx::Coroutine DelayOpen(std::string className, float delay);
   kx::Coroutine DelayClose(std::string className, float delay);
-  void SetAdHandlers(bool add);
 
   struct KeptAdReward {
     bool interstitial = false;

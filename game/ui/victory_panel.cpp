@@ -3,15 +3,16 @@
 #include "engine/base/log.h"
 #include "game/core/localization.h"
 #include "game/core/msg_manager.h"
-#include "game/rewards/skin_panel.h"
-#include "game/rewards/spin_panel.h"
-#include "game/rewards/store_panel.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/game_hud_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/panel_buttons.h"
 #include "game/ui/result_panels.h"
+#include "game/ui/skin_kinds.h"
+#include "game/ui/skin_panel.h"
+#include "game/ui/spin_panel.h"
 #include "game/ui/stage_covers_panel.h"
+#include "game/ui/store_panel.h"
 #include "game/ui/toturial_panel.h"
 #include "game/ui/ui_manager.h"
 
@@ -26,11 +27,6 @@ void SetActive(const kx::Handle<T>& c, bool active) {
   if (c) c->gameObject().SetActive(active);
 }
 
-int PriceOf(const std::vector<int>& prices, int id) {
-  return id >= 1 && id <= static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(id - 1)]
-                                                          : 0;
-}
-
 }  // namespace
 
 void VictoryPanel::OnFirstTick() {
@@ -42,7 +38,7 @@ void VictoryPanel::OnFirstTick() {
   }
   RefreshPanel();
   DrawOffer();
-  SetBusHandlers(true);
+  ListenToBus();
   if (data) data->rewardVedioScene = 2;
   MsgManager::Send(result_panels::VideoReady() ? "RewardVedioIsReadyToShow" : "RewardVedioNotOK");
 }
@@ -58,26 +54,18 @@ void VictoryPanel::DrawOffer() {
   SetActive(TrySkinButton, trial);
   if (!trial) return;
   tryId = stages->GetTryType(type);
-  const std::string id = std::to_string(tryId);
+  const std::string sprite = SkinKindOf(type).Sprite(tryId);
   const bool button = type == ETrySkinType::button;
   SetActive(tryImage, !button);
   SetActive(tryImage_button_top, button);
   SetActive(tryImage_button_botton, button);
-  int price = 0;
   if (button) {
-    if (tryImage_button_top) tryImage_button_top->sprite = "SkinSprite/Button/" + id + "_top";
-    if (tryImage_button_botton) {
-      tryImage_button_botton->sprite = "SkinSprite/Button/" + id + "_botton";
-    }
-    price = PriceOf(stages->buttonSkinConfig.buttonSkinPrices, tryId);
-  } else if (type == ETrySkinType::trailing) {
-    if (tryImage) tryImage->sprite = "SkinSprite/Trailing/" + id;
-    price = PriceOf(stages->trailingConfig.trailingPrices, tryId);
-  } else {
-    if (tryImage) tryImage->sprite = "SkinSprite/Ball/" + id;
-    price = PriceOf(stages->ballSkinConfig.ballSkinPrices, tryId);
+    if (tryImage_button_top) tryImage_button_top->sprite = sprite + "_top";
+    if (tryImage_button_botton) tryImage_button_botton->sprite = sprite + "_botton";
+  } else if (tryImage) {
+    tryImage->sprite = sprite;
   }
-  if (tryCost) tryCost->text = std::to_string(price);
+  if (tryCost) tryCost->text = std::to_string(stages->SkinPrice(type, tryId).value_or(0));
 }
 
 void VictoryPanel::RefreshPanel() {
@@ -279,26 +267,17 @@ void VictoryPanel::OnTick() {
 
 // --- Bus ----------------------------------------------------------------------------------
 
-void VictoryPanel::SetBusHandlers(bool add) {
-  MsgManager* bus = add ? MsgManager::Instance() : MsgManager::LiveInstance();
-  if (!bus) return;
+void VictoryPanel::ListenToBus() {
   const std::pair<const char*, void (VictoryPanel::*)(Message&)> handlers[] = {
       {"VedioADReward", &VictoryPanel::OnVedioAdReward},
       {"VedioADRewardClose", &VictoryPanel::OnVedioAdRewardClose},
       {"InterstitialReward", &VictoryPanel::OnInsterstitialReward},
       {"VictoryShowFireworks", &VictoryPanel::OnShowFireWorks},
   };
-  for (const auto& [name, op] : handlers) {
-    if (add) {
-      bus->Register(name, DelegateMsgHandler(this, op));
-    } else {
-      bus->Unregister(name, DelegateMsgHandler(this, op));
-    }
-  }
+  for (const auto& [name, op] : handlers) MsgManager::Listen(this, name, op);
 }
 
 void VictoryPanel::OnDestroy() {
-  SetBusHandlers(false);
   UIManager* ui = UIManager::LiveInstance();
   if (!ui || !videoOut_) return;
   if (spinOffered_) {

@@ -69,7 +69,7 @@ class VictoryPanel : public UIType {
   void ShowOfferVideo();
   void Grant();
   void StopFireworks();
-  void SetBusHandlers(bool add);
+  void ListenToBus();
 
   // The rewarded-video messages are this panel's while a video it showed is out (not those of
   // a lucky spin or a store over it), whatever panel has come on top meanwhile.

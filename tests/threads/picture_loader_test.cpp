@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace kx {
 namespace {
 
@@ -29,8 +31,6 @@ class PictureLoaderThreads : public ::testing::Test {
     // own that ThreadSanitizer cannot see into; made here, the record is this thread's, and
     // the workers only take references to it.
     formatKeeper_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-    dir_ = fs::temp_directory_path() / ("kx_pictures_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     // Pictures of different sizes with every byte of the pattern in play, alpha included, and
     // one tall enough to take a while.
     for (int i = 0; i < 6; ++i) {
@@ -54,10 +54,7 @@ class PictureLoaderThreads : public ::testing::Test {
     std::ofstream(notPng_) << "not a picture\n";
     missing_ = (dir_ / "missing.png").string();
   }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    SDL_FreeSurface(formatKeeper_);
-  }
+  void TearDown() override { SDL_FreeSurface(formatKeeper_); }
 
   // The same picture as the taking thread decodes it, byte for byte.
   static void ExpectSameAsDirect(SDL_Surface* got, const std::string& file) {
@@ -74,7 +71,8 @@ class PictureLoaderThreads : public ::testing::Test {
     SDL_FreeSurface(got);
   }
 
-  fs::path dir_;
+  kxtest::TempDir temp_;
+  const fs::path& dir_ = temp_.path();
   std::vector<std::string> files_;
   std::string truncated_, notPng_, missing_;
   SDL_Surface* formatKeeper_ = nullptr;

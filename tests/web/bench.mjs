@@ -3,10 +3,12 @@
 //   node tests/web/bench.mjs [--stage N]
 //
 // page load to the first frame drawn, the bytes sent in all and before that frame, and the
-// simulation's time per frame (P50 of the driver's `stats`) in the page against the desktop
-// build, both replaying the same stored solution (stage 10 by default). A measurement, not a
-// test: it prints the figures and each budget's verdict, and always exits 0 unless it fails to
+// simulation's time per frame (P50 of the driver's `stats`, and a run of frames timed whole,
+// from a fresh start and once warm) in the page against the desktop build, on the same stage
+// (10 by default), and the machine's load average, which the figures depend on. A measurement, not
+// a test: it prints the figures and each budget's verdict, and always exits 0 unless it fails to
 // measure.
+import os from 'node:os';
 import path from 'node:path';
 
 import {kPhone, launch, openGame} from './lib/browser.mjs';
@@ -53,28 +55,36 @@ try {
   // The simulation: the driver's `stats` over the same play in the page and on the desktop.
   // The page's clock ticks in steps of 0.1 ms (browsers coarsen it), about a desktop frame's
   // whole simulation, so its percentiles are steps too: the time of a run of frames in one
-  // `tick`, holding the right half, tells the finer figure.
+  // `tick`, holding the right half, tells the finer figure. The browser compiles the page's
+  // code twice: quickly at load, then the busy functions again, optimised, on threads of
+  // its own, over the first seconds of play. So the run is timed twice: from a fresh start
+  // (cold), and again right after (warm), which is what the rest of a play runs at.
   const {web: inPage, desktop: onDesktop} =
       await playBoth(browser, server.url, loadSolution(stage));
   const web = inPage.stats.simulation, desktop = onDesktop.stats.simulation;
   const kFrames = 600, kRounds = 3;
   const hold = [{cmd: 'pointer', state: 'down', x: 900, y: 960}];
-  let webRun = Infinity, desktopRun = Infinity;
+  const webRun = {cold: Infinity, warm: Infinity}, desktopRun = {cold: Infinity, warm: Infinity};
   for (let round = 0; round < kRounds; ++round) {
     const game = await openGame(browser, server.url, {viewport: kPhone, automation: true, stage});
     for (const cmd of hold) await game.command(cmd);
-    const ms = await game.page.evaluate(async (frames) => {
-      const started = performance.now();
-      await window.korvalix.command(JSON.stringify({cmd: 'tick', frames}));
-      return performance.now() - started;
-    }, kFrames);
-    webRun = Math.min(webRun, ms / kFrames);
+    for (const when of ['cold', 'warm']) {
+      const ms = await game.page.evaluate(async (frames) => {
+        const started = performance.now();
+        await window.korvalix.command(JSON.stringify({cmd: 'tick', frames}));
+        return performance.now() - started;
+      }, kFrames);
+      webRun[when] = Math.min(webRun[when], ms / kFrames);
+    }
     await game.page.close();
     const native = startNative({stage});
     for (const cmd of hold) await native.command(cmd);
-    const started = process.hrtime.bigint();
-    await native.command({cmd: 'tick', frames: kFrames});
-    desktopRun = Math.min(desktopRun, Number(process.hrtime.bigint() - started) / 1e6 / kFrames);
+    for (const when of ['cold', 'warm']) {
+      const started = process.hrtime.bigint();
+      await native.command({cmd: 'tick', frames: kFrames});
+      const ms = Number(process.hrtime.bigint() - started) / 1e6;
+      desktopRun[when] = Math.min(desktopRun[when], ms / kFrames);
+    }
     await native.close();
   }
 
@@ -89,11 +99,13 @@ try {
   console.log(
       `simulation, stage ${stage}, stats  page P50 ${ms(web.p50)} P95 ${ms(web.p95)}; ` +
       `desktop P50 ${ms(desktop.p50)} P95 ${ms(desktop.p95)}`);
-  const ratio = webRun / desktopRun;
-  console.log(
-      `simulation, stage ${stage}, ${kFrames} frames in one tick  page ${ms(webRun)}, ` +
-      `desktop ${ms(desktopRun)} a frame: ${ratio.toFixed(2)}x (budget 2x): ${
-          verdict(ratio <= 2)}`);
+  for (const when of ['cold', 'warm']) {
+    const ratio = webRun[when] / desktopRun[when];
+    console.log(`simulation, stage ${stage}, ${kFrames} frames in one tick, ${when}  page ${
+        ms(webRun[when])}, desktop ${ms(desktopRun[when])} a frame: ${ratio.toFixed(2)}x${
+        when === 'warm' ? ` (budget 2x): ${verdict(ratio <= 2)}` : ''}`);
+  }
+  console.log(`load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
   await browser.close();
   await server.close();

@@ -66,6 +66,15 @@ for (const viewport of [kPhone, kDesktop]) {
       () => afterFirstFrame(viewport, (game) => assert.deepEqual(game.errors, [])));
 }
 
+// The first screen's music is asked for before the sounds arrive (they come after the first
+// frame): it starts once they are there.
+test(
+    'the first screen\'s music plays once the sounds have arrived',
+    () => withBrowser(async (browser) => {
+      const game = await openGame(browser, server.url, {viewport: kPhone, automation: false});
+      await game.until({cmd: 'audio'}, (a) => a.value?.musicPlaying === true, {what: 'the music'});
+    }));
+
 /// A finger down on the page at `at` (CSS pixels) and, once the game has run a frame with it,
 /// up again: the game reads the pointer once a frame.
 async function tap(game, at) {

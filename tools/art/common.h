@@ -97,6 +97,13 @@ void DrawCoin(Canvas& c, V2 o, float r);
 // ---------------------------------------------------------------------------------------------
 // The parts drawn in files of their own
 
+/// The stage art and its effects (stage.cpp); a fan's blades, which the default skins draw too.
+void StageArt(Output& out);
+void FanBlades(Canvas& c, Col blade);
+/// Every skin of every theme: balls, goal buttons, stars, theme icons (skins.cpp).
+void Skins(Output& out);
+/// Theme `id`'s background (backgrounds.cpp).
+void Background(Canvas& c, int id);
 /// Every interface picture of every theme (ui.cpp).
 void Ui(Output& out);
 /// Mock screens of every theme's interface set, for review: dir/ui_screens_N_K.png (screens.cpp).

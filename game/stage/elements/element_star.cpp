@@ -6,20 +6,7 @@
 #include "engine/tween/tweens.h"
 #include "game/core/user_data_manager.h"
 #include "game/stage/elements/element_contacts.h"
-#include "game/ui/game_hud_panel.h"
-#include "game/ui/ui_manager.h"
-
-namespace {
-
-/// World position of the HUD's star mark `index`; none when the HUD lacks that mark.
-std::optional<kx::Vec3> StarMark(const GameHudPanel& hud, int index) {
-  if (index < 0 || index >= static_cast<int>(hud.starsObj.size())) return std::nullopt;
-  const kx::GameObject* mark = hud.starsObj[static_cast<std::size_t>(index)].get();
-  if (!mark) return std::nullopt;
-  return mark->transform().position();
-}
-
-}  // namespace
+#include "game/stage/stage_screens.h"
 
 void Element_Star::OnActivate() {
   startSprite = gameObject().GetComponentInChildren<kx::SpriteRenderer>();
@@ -41,10 +28,10 @@ void Element_Star::OnTriggerEnter(kx::Collider2D& other) {
 
 void Element_Star::GetStarAnimation() {
   const StageManager* stages = StageManager::Instance();
-  const UIManager* ui = UIManager::Instance();
-  const GameHudPanel* hud = ui ? ui->FindUI<GameHudPanel>() : nullptr;
-  if (!stages || !hud) return;  // no HUD open: no flight, the collection stands
-  const std::optional<kx::Vec3> target = StarMark(*hud, stages->currentStageStar - 1);
+  const StageScreens* screens = StageScreens::Of(scene());
+  if (!stages || !screens) return;
+  // No HUD open, or no such mark: no flight, the collection stands.
+  const std::optional<kx::Vec3> target = screens->StarMark(stages->currentStageStar - 1);
   if (!target) return;
   const kx::Vec3 selfPos = transform().position();
   kx::Transform* parent = transform().parent();

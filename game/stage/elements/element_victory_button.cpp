@@ -4,9 +4,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/stage/elements/element_contacts.h"
-#include "game/ui/collect_star_panel.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/victory_panel.h"
+#include "game/stage/stage_screens.h"
 
 void Element_VictoryButton::OnActivate() { SetButtonSkin(); }
 
@@ -22,9 +20,9 @@ void Element_VictoryButton::SetButtonSkin() {
 void Element_VictoryButton::OnContactBegin(const kx::Contact2D& contact) {
   if (ContactBodyLayer(contact) != kBallLayer || !IsPlaying()) return;
   kx::log::Info("Victory!");
-  UIManager* ui = UIManager::Instance();
+  StageScreens* screens = StageScreens::Of(scene());
   // The goal goes on whether or not a lock was already held.
-  if (ui) ui->LockUI(kLockTime);
+  if (screens) screens->LockForGoal(kLockTime);
   if (_animation) _animation->Play();
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->PlayAudio(AudioType::VictoryButtonClick, 1);
@@ -35,11 +33,11 @@ void Element_VictoryButton::OnContactBegin(const kx::Contact2D& contact) {
   stages->GameVictory();
   UserDataManager* data = UserDataManager::Instance();
   const int stored = data ? data->GetMainLevelStars(stages->currentStageNum) : 0;
-  if (!ui) return;
+  if (!screens) return;
   if (stored > 2) {
-    ui->DelayOpenUI<VictoryPanel>(kPanelDelay);
+    screens->OpenVictory(kPanelDelay);
   } else {
-    ui->DelayOpenUI<CollectStarPanel>(kPanelDelay);
+    screens->OpenCollectStar(kPanelDelay);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/register_ui.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -42,8 +43,6 @@ Rgb PixelAt(SDL_Surface* s, int x, int yDown) {
 class ScenePainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx_painter_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     // A plain 50 × 50 square is enough: 0.5 world units at 100 pixels per unit.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 50, 50, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 40, 120, 230, 255));
@@ -60,7 +59,6 @@ class ScenePainterTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(canvas_.Open(1080, 1920, *resources_, nullptr, error)) << error;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   Rgb Draw() {
     std::string error;
@@ -69,7 +67,8 @@ class ScenePainterTest : public ::testing::Test {
     return PixelAt(canvas_.surface(), 540 + 200, 960 + 100);
   }
 
-  fs::path dir_;
+  kxtest::TempDir temp_;
+  const fs::path& dir_ = temp_.path();
   std::unique_ptr<Resources> resources_;
   Brightness brightness_;
   Scene scene_;

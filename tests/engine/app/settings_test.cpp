@@ -1,20 +1,20 @@
 #include "engine/app/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
 
 TEST(Settings, ReadsKeyValueLinesAndLogsTheUnreadableOnes) {
   log::Clear();
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("kx_settings_" + std::to_string(getpid()) + ".ini");
+  const kxtest::TempDir dir;
+  const std::filesystem::path file = dir / "settings.ini";
   std::ofstream(file) << "# identifiers\n"
                          "ads.app_key = abc 123   \n"
                          "\n"
@@ -25,7 +25,6 @@ TEST(Settings, ReadsKeyValueLinesAndLogsTheUnreadableOnes) {
   settings.Set("language", "en");
   settings.LoadFile(file.string());
   settings.LoadFile((file.string() + ".missing"));
-  std::filesystem::remove(file);
 
   EXPECT_EQ(settings.Get("ads.app_key"), "abc 123");
   EXPECT_EQ(settings.Get("language"), "zh-TW");  // the file overrides what was set before

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -8,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/automation.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_commands.h"
 #include "engine/audio/effect_player.h"
 #include "engine/audio/music_player.h"
 #include "engine/audio/recording_audio_backend.h"
+#include "engine/automation/automation.h"
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -107,10 +107,6 @@ std::string Ogg(int rate, int channels, std::uint64_t samples) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("kx_audio_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "Audio");
     Write("Audio/Song.wav", Wav(8000, 1, 2.0));
     Write("Audio/Other.wav", Wav(8000, 1, 3.0));
@@ -121,7 +117,6 @@ class AudioTest : public ::testing::Test {
     scene_.Provide<AudioBackend>(&backend_);
     scene_.Provide<Resources>(resources_.get());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void Write(const std::string& relative, const std::string& bytes) {
     std::ofstream(root_ / relative, std::ios::binary) << bytes;
@@ -137,7 +132,8 @@ class AudioTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path root_;
+  kxtest::TempDir temp_;
+  const fs::path& root_ = temp_.path();
   std::unique_ptr<Resources> resources_;
   RecordingAudioBackend backend_;  // outlives the scene: players stop their sound at shutdown
   Scene scene_;

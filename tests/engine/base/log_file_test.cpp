@@ -3,7 +3,6 @@
 #include "engine/base/log_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -27,17 +27,15 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 class LogFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx-logfile-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     log::SetEcho(false);
     log::Clear();
   }
   void TearDown() override {
     log::CloseFile();
     log::SetEcho(true);
-    fs::remove_all(dir_);
   }
-  fs::path dir_;
+  kxtest::TempDir temp_;
+  const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(LogFileTest, WritesEveryLineWithTimeAndLevelAndKeepsThePreviousRun) {

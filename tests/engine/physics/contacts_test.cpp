@@ -1,8 +1,6 @@
 // Contact and trigger callbacks: counted per collider pair, dispatched after the step in a
 // fixed order, safe against destruction and world changes made by the callbacks themselves.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +8,7 @@
 #include "engine/physics/physics_material.h"
 #include "engine/resources/resources.h"
 #include "tests/engine/physics/physics_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx::test {
 namespace {
@@ -226,14 +225,13 @@ TEST_F(PhysicsTest, GameLayerSettingsNameTheBallAndTheFreeBodies) {
 class MaterialTest : public PhysicsTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("kx_material_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Physics");
     std::ofstream(dir / "Physics" / "Sticky.json") << R"({"friction": 1.0, "bounciness": 0})";
     resources = std::make_unique<Resources>(dir);
     scene.Provide<Resources>(resources.get());
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  kxtest::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::unique_ptr<Resources> resources;
 };
 

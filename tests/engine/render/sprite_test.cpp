@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -45,16 +46,14 @@ class SpriteTest : public ::testing::Test {
     Write("SkinSprite/Ball/3.png", PngHead(64, 32));
     Write("SkinSprite/Broken.png", "not an image at all, just text");
   }
-  void TearDown() override { fs::remove_all(root); }
 
   void Write(const std::string& relative, const std::string& bytes) {
     fs::create_directories((root / relative).parent_path());
     std::ofstream(root / relative, std::ios::binary) << bytes;
   }
 
-  fs::path root =
-      fs::temp_directory_path() /
-      ("kx_sprite_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  kxtest::TempDir temp;
+  const fs::path& root = temp.path();
   Resources resources{root};
   Scene scene;
   SpriteLibrary& library = scene.AddSystem<SpriteLibrary>(resources);

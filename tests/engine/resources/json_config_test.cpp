@@ -2,7 +2,6 @@
 // resource loader's files.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/resources/json_fields.h"
 #include "engine/resources/resources.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -70,11 +70,11 @@ class Content : public ::testing::Test {
     log::Clear();
     fs::create_directories(dir / "Sub");
   }
-  void TearDown() override { fs::remove_all(dir); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
   }
-  fs::path dir = fs::temp_directory_path() / ("kx_content_" + std::to_string(getpid()));
+  kxtest::TempDir temp;
+  const fs::path& dir = temp.path();
   Resources resources{dir};
 };
 

@@ -4,7 +4,6 @@
 #include "engine/resources/template.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "tests/engine/scene/probe.h"
+#include "tests/support/temp_dir.h"
 
 namespace kxtest {
 namespace {
@@ -196,8 +196,8 @@ void PrintTo(const BadTemplate& c, std::ostream* out) { *out << c.what; }
 
 class MalformedTemplates : public Templates, public ::testing::WithParamInterface<BadTemplate> {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("kx_templates_" + std::to_string(getpid()));
-  void TearDown() override { fs::remove_all(dir); }
+  kxtest::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 // Wrongly typed names, types and overrides: logged against the file, never thrown.
@@ -242,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Bases and prefabs are built once a run, however many templates name them; the nesting
 // bound still holds for a chain whose tail was built first from nearer the top.
 TEST(TemplateNesting, IsBoundedAlsoWhenTheInnerTemplatesWereBuiltBefore) {
-  const fs::path dir = fs::temp_directory_path() / ("kx_nesting_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const kxtest::TempDir temp;
+  const fs::path& dir = temp.path();
   // c0 -> c1 -> ... -> c8 and its prefabs: one level deeper than allowed from c0, not from c1.
   for (int i = 0; i < 9; ++i) {
     std::ofstream out(dir / ("c" + std::to_string(i) + ".json"));
@@ -261,7 +261,6 @@ TEST(TemplateNesting, IsBoundedAlsoWhenTheInnerTemplatesWereBuiltBefore) {
   EXPECT_EQ(fromSecond->tree()["children"][1]["name"], "Leaf");
   EXPECT_EQ(content.LoadTemplate("c0"), nullptr);
   EXPECT_TRUE(kx::log::Contains("nested at most 8 deep"));
-  fs::remove_all(dir);
 }
 
 TEST_F(Templates, MissingTemplateIsLoggedOnce) {

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include "tests/support/temp_dir.h"
+
 namespace kx {
 namespace {
 
@@ -17,12 +19,8 @@ namespace fs = std::filesystem;
 
 class DataDirLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("kx_lock_" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  kxtest::TempDir temp_;
+  const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(DataDirLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {

@@ -3,13 +3,13 @@
 #include "engine/storage/data_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 
 #include "engine/base/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -70,15 +70,13 @@ TEST(ExecutableDir, IsTheFolderOfTheRunningTest) {
 class FindContentDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kx-content-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "installed");
     fs::create_directories(root_ / "build-tree");
     std::ofstream(root_ / "a-file") << "not a folder";
     log::Clear();
   }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
+  kxtest::TempDir temp_;
+  const fs::path& root_ = temp_.path();
 };
 
 TEST_F(FindContentDirTest, TakesTheFirstFolderThatExists) {

@@ -13,6 +13,7 @@
 
 #include "engine/base/log.h"
 #include "engine/storage/data_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -51,23 +52,14 @@ bool LogHasError(std::string_view fragment) {
 class KeyValueStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("kx_store_") + info->name() + "_" + std::to_string(getpid());
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = fs::temp_directory_path() / name;
-    fs::remove_all(folder_);
     log::Clear();
     log::SetEcho(false);
   }
-  void TearDown() override {
-    log::SetEcho(true);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { log::SetEcho(true); }
   fs::path file() const { return folder_ / "player.db"; }
 
-  fs::path folder_;
+  kxtest::TempDir temp_;
+  const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(KeyValueStoreTest, KeepsEachKindAndReadsMissingKeysAsEmpty) {
@@ -590,13 +582,12 @@ TEST_F(KeyValueStoreTest, FileOfANewerFormatIsLeftUntouched) {
 }
 
 TEST_F(KeyValueStoreTest, UnusableFolderKeepsDataInMemory) {
-  WriteBytes(folder_, "a file where the folder should be");
-  auto store = KeyValueStore::Open(folder_);
+  WriteBytes(folder_ / "save", "a file where the folder should be");
+  auto store = KeyValueStore::Open(folder_ / "save");
   EXPECT_TRUE(store->path().empty());
   EXPECT_TRUE(LogHasError("keeping player data in memory for this run"));
   store->SetFloat("volume", 0.25f);
   EXPECT_EQ(store->GetFloat("volume"), 0.25f);
-  fs::remove(folder_);
 }
 
 TEST(DefaultDataDirTest, PrefersOverrideThenXdgDataHomeThenHome) {

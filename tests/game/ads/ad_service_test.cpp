@@ -61,13 +61,13 @@ TEST_F(AdServiceTest, StartRequestsBothFormatsAndTheyLoad) {
   Launch();
   EXPECT_EQ(AdMessages(), (Names{"RewardVedioRequest", "IntertitialRequest"}));
   EXPECT_FALSE(ads().IsRewardedVideoReady());
-  EXPECT_TRUE(ads().isRewardedVideoAdLoading);
+  EXPECT_TRUE(ads().times.isRewardedVideoAdLoading);
   game->Seconds(0.6);
   EXPECT_EQ(AdMessages(), (Names{"RewardVedioLoadSuccess", "IntertitialLoadSuccess"}));
   EXPECT_TRUE(ads().IsRewardedVideoReady());
   EXPECT_TRUE(ads().IsInterstitialReady());
   EXPECT_EQ(ads().retryCount, 0);
-  EXPECT_FALSE(ads().isRewardedVideoAdLoading);
+  EXPECT_FALSE(ads().times.isRewardedVideoAdLoading);
   EXPECT_TRUE(kx::log::Contains("Initialize admobManager"));
   EXPECT_TRUE(kx::log::Contains("HandleRewardBasedVideoLoaded event received: "));
 }
@@ -233,7 +233,7 @@ TEST_F(AdServiceTest, AClosedInterstitialIsReplacedByAFreshOne) {
   EXPECT_EQ(loads[0].format, AdFormat::Interstitial);
   EXPECT_EQ(sdk().state().interstitial, "loading");
   EXPECT_EQ(ads().ISRetryCount, 0);
-  EXPECT_TRUE(ads().isInterstitialAdLoading);
+  EXPECT_TRUE(ads().times.isInterstitialAdLoading);
 }
 
 TEST_F(AdServiceTest, ShowingWithNothingLoadedRequestsInstead) {

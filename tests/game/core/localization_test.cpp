@@ -1,16 +1,15 @@
 #include "game/core/localization.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <set>
 
-#include "engine/automation/automation.h"
 #include "engine/app/engine_commands.h"
 #include "engine/app/settings.h"
+#include "engine/automation/automation.h"
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/label.h"
 #include "game/boot/register_components.h"
 #include "game/ui/text_localization.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -38,10 +38,6 @@ int Errors() { return ErrorsMentioning(""); }
 class LocalizationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("kx_loc_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "content" / "Language");
     for (const char* name : kLocaleVariables) {
       const char* value = std::getenv(name);
@@ -61,7 +57,6 @@ class LocalizationTest : public ::testing::Test {
       else
         unsetenv(name.c_str());
     }
-    fs::remove_all(root_);
   }
 
   void WriteLanguage(const std::string& name, const std::string& text) {
@@ -103,7 +98,8 @@ class LocalizationTest : public ::testing::Test {
     return AddLocalization().localLanguage;
   }
 
-  fs::path root_;
+  kxtest::TempDir temp_;
+  const fs::path& root_ = temp_.path();
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   kx::Settings settings_;
   std::unique_ptr<kx::Resources> resources_;

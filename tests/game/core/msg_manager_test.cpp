@@ -227,6 +227,52 @@ TEST_F(Bus, AReceiverDestroyedDuringADeliveryIsSkipped) {
   EXPECT_EQ(journal, (Lines{"x.A Go"}));
 }
 
+// The panels' way onto the bus: one registration however often a panel listens (a HUD
+// refreshed twice must light one star per collected one), nothing to unregister at the end.
+TEST_F(Bus, ListenRegistersOnceAndItsTargetIsDroppedOnceDestroyed) {
+  kx::GameObject& panel = scene.CreateObject("Panel");
+  Receiver& receiver = panel.AddComponent<Receiver>();
+  receiver.journal = &journal;
+  receiver.tag = "panel";
+  MsgManager::Listen(&receiver, "Go", &Receiver::On);
+  MsgManager::Listen(&receiver, "Go", &Receiver::On);
+  Send("Go");
+  EXPECT_EQ(journal, (Lines{"panel Go"}));
+  scene.Destroy(panel);
+  scene.RunFrame(kx::Time::kFixedStep);
+  Send("Go");
+  EXPECT_EQ(journal, (Lines{"panel Go"}));
+  EXPECT_TRUE(bus->mMsgHandlerHash["Go"].empty());
+}
+
+// Two panels listening to one message; the first one's handler closes the second in the
+// middle of the delivery: the second is not called, then or after.
+TEST_F(Bus, AListenerDestroyedDuringADeliveryIsNotCalled) {
+  kx::GameObject& first = scene.CreateObject("First");
+  kx::GameObject& second = scene.CreateObject("Second");
+  struct Closer : Receiver {
+    kx::GameObject* closes = nullptr;
+    void OnGo(Message& m) {
+      On(m);
+      scene().Destroy(*closes);
+    }
+  };
+  Closer& closer = first.AddComponent<Closer>();
+  closer.journal = &journal;
+  closer.tag = "first";
+  closer.closes = &second;
+  Receiver& closed = second.AddComponent<Receiver>();
+  closed.journal = &journal;
+  closed.tag = "second";
+  MsgManager::Listen(&closer, "Go", &Closer::OnGo);
+  MsgManager::Listen(&closed, "Go", &Receiver::On);
+  Send("Go");
+  scene.RunFrame(kx::Time::kFixedStep);
+  closer.closes = &first;  // the second is gone; the first closes itself this time
+  Send("Go");
+  EXPECT_EQ(journal, (Lines{"first Go", "first Go"}));
+}
+
 TEST_F(Bus, DestroyForgetsRegistrationsAndQueue) {
   bus->Register("Go", DelegateMsgHandler(&x, &Listener::OnA));
   bus->PostMessage(Message("Go"));

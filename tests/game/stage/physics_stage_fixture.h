@@ -5,7 +5,6 @@
 // tests/data/physics, started as stage 1. Frames of exactly one physics step.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,8 +17,9 @@
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/msg_manager.h"
+#include "game/boot/game_wiring.h"
 #include "game/boot/register_components.h"
+#include "game/core/msg_manager.h"
 #include "game/core/user_data_manager.h"
 #include "game/rewards/skin_manager.h"
 #include "game/stage/camera_controller.h"
@@ -28,6 +28,7 @@
 #include "game/stage/main_wall_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/ui_manager.h"
+#include "tests/support/temp_dir.h"
 
 namespace stagetest {
 
@@ -38,31 +39,22 @@ inline std::filesystem::path Content() {
 class StageFixture : public ::testing::Test {
  private:
   // Before the scene, so that they outlive its shutdown hooks.
-  static inline int counter_ = 0;
-  struct Dir {
-    std::filesystem::path path;
-    ~Dir() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } dir_;
+  kxtest::TempDir dir_;
   kx::Resources resources_;
   std::unique_ptr<kx::KeyValueStore> store_;
 
  protected:
-  StageFixture()
-      : dir_{std::filesystem::temp_directory_path() /
-             ("kx_stage_" + std::to_string(::getpid()) + "_" + std::to_string(++counter_))},
-        resources_(Content()) {}
+  StageFixture() : resources_(Content()) {}
 
   void SetUp() override {
     kx::RegisterEngineComponents();
     RegisterGameComponents();
     kx::Scene::SetCurrent(&scene);
-    store_ = kx::KeyValueStore::Open(dir_.path);
+    store_ = kx::KeyValueStore::Open(dir_.path());
     scene.Provide(&resources_);
     scene.Provide(&brightness);
     scene.Provide(store_.get());
+    WireGame(scene);
     input = &scene.AddSystem<kx::Input>();
     world = &scene.AddSystem<kx::PhysicsWorld>(scene);
     MsgManager::observer = [this](const Message& m) { sent.push_back(m); };

@@ -572,3 +572,31 @@ TEST_F(GameTest, AStartWhileAStagePlaysReplacesIt) {
 
 }  // namespace
 }  // namespace gametest
+
+namespace {
+
+// Each kind's price comes from its own list, by id from 1; an id the list lacks has none.
+TEST_F(Stage, SkinPriceReadsTheListOfItsKind) {
+  StageManager& stages = Ready();
+  stages.ballSkinConfig.ballSkinPrices = {10, 20, 30};
+  stages.trailingConfig.trailingPrices = {40, 50};
+  stages.buttonSkinConfig.buttonSkinPrices = {60};
+  const struct {
+    ETrySkinType type;
+    int id;
+    std::optional<int> price;
+  } cases[] = {
+      {ETrySkinType::ball, 1, 10},
+      {ETrySkinType::ball, 3, 30},
+      {ETrySkinType::trailing, 2, 50},
+      {ETrySkinType::button, 1, 60},
+      {ETrySkinType::button, 2, std::nullopt},
+      {ETrySkinType::trailing, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(stages.SkinPrice(c.type, c.id), c.price)
+        << static_cast<int>(c.type) << " id " << c.id;
+  }
+}
+
+}  // namespace

@@ -20,20 +20,6 @@ int ContentMaxLevel() {
   return nlohmann::json::parse(in).at("maxLevel").get<int>();
 }
 
-TempDir::TempDir() {
-  std::random_device rd;
-  const auto base = std::filesystem::temp_directory_path();
-  do {
-    path_ = base / ("korvalix-test-" + std::to_string(rd()) + std::to_string(rd()));
-  } while (std::filesystem::exists(path_));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 TestGame::TestGame(const std::filesystem::path& dataDir, std::uint64_t seed,
                    std::filesystem::path content)
     : dataDir_(dataDir) {

@@ -16,6 +16,7 @@
 #include "engine/scene/handle.h"
 #include "game/boot/game_session.h"
 #include "game/core/message.h"
+#include "tests/support/temp_dir.h"
 
 class StageManager;
 class UserDataManager;
@@ -30,18 +31,7 @@ std::filesystem::path TestContent();
 /// The real content's `MainConfig.maxLevel`: the last stage of the game as shipped.
 int ContentMaxLevel();
 
-/// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using kxtest::TempDir;
 
 /// One run of the game. The session is made at once; `Boot` instantiates the scene (every
 /// on-creation step runs), and the first frame runs the first ticks.

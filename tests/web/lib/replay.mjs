@@ -3,13 +3,15 @@
 // frames, L or R a finger held on that half, N none; a change of side lifts the finger for
 // one frame before pressing again. Every frame's ball and wall pose is kept, so that two runs
 // that disagree can say where they first part.
-import {readFileSync} from 'node:fs';
+import {readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 
 import {kRepo} from './native.mjs';
 
 export const kSolutions = path.join(kRepo, 'tools/levelcheck/solutions');
-export const kStageCount = 40;
+/// Every stage with a stored solution (Level_01.json on), however many chapters there are.
+export const kStageCount =
+    readdirSync(kSolutions).filter((name) => /^Level_\d+\.json$/.test(name)).length;
 
 export function loadSolution(stage) {
   const file = path.join(kSolutions, `Level_${String(stage).padStart(2, '0')}.json`);
