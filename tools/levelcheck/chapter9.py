@@ -169,11 +169,12 @@ def stage90():
     in its notch is the bridge over the open floor, and a turn too far tips it out through the
     hole. The star under the ceiling sits clear of the corners where tumbled debris piles up.
     The goal's room is wide, with a lip on its roof so a lean does not roll the ball off over
-    the open floor; its door is a falling platform standing over a slot in the floor, which
-    the ball has to knock and then wait out, and upright it drops out through the slot
-    instead of into the room."""
+    the open floor, and a ball spilt over the lip by a steep turn lands on the wall below the
+    open side, not in it; the room's door is a falling platform standing over a slot in the
+    floor, which the ball has to knock and then wait out, and upright it drops out through the
+    slot instead of into the room."""
     s = Stage(90, frame=(7.6, 7.4), holes={"bottom": [(-1.5, -0.3), (0.2, 1.0)],
-                                           "left": [(-2.2, -0.4)]})
+                                           "left": [(-0.6, 0.9)]})
     s.hbar(-3.3, -1.6, 1.4, "StartLedge")
     s.crumble(-0.9, 0.9, delay=0.9, length=1.6, rot=-25, name="Slat")
     s.block(-2.55, -3.0, 1.5, 0.4, "FloorLeft")
