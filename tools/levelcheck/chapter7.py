@@ -109,16 +109,17 @@ def stage66():
     and the way between the two rooms runs under their divider."""
     s = Stage(66, frame=(8.0, 7.0))
     s.hbar(-3.5, -1.78, 0.0, "FloorLeft")
-    s.hbar(-1.22, 1.22, 0.0, "FloorMiddle")
-    s.hbar(1.78, 3.5, 0.0, "FloorRight")
-    for name, x in (("Left", -1.5), ("Right", 1.5)):
-        s.vbar(x - 0.72, -0.9, -0.25, "Cup%sOut" % name)
-        s.vbar(x + 0.72, -0.9, -0.25, "Cup%sIn" % name)
+    s.hbar(-1.22, 1.19, 0.0, "FloorMiddle")
+    s.hbar(1.81, 3.5, 0.0, "FloorRight")
+    # The right cup is wide, so its plug has room to float aside as the level leans.
+    for name, x, half in (("Left", -1.5, 0.72), ("Right", 1.5, 0.95)):
+        s.vbar(x - half, -0.9, -0.25, "Cup%sOut" % name)
+        s.vbar(x + half, -0.9, -0.25, "Cup%sIn" % name)
         s.balloon(x, -0.75, 3.0)
     s.vbar(0.0, -1.8, -0.25, "Divider")
     s.ball(-2.8, 0.55)
     s.goal(-2.8, -2.8)
-    s.star(0.0, 2.5)
+    s.star(0.0, 2.72)  # on the ceiling, where the ball rolls once the level is upside down
     s.star(3.0, -2.5)
     s.star(-3.0, -0.6)
     return s
