@@ -110,18 +110,13 @@ void SpinPanel::GetRound(int id) {
 
 void SpinPanel::OnClickSpin() {
   if (ButtonLocked()) return;
-  SetInteractable(SpinButton, false);
-  SetInteractable(SpinAgainButton, false);
-  time = 3;
-  SetDir(false);
-  rewardId = CheckReward();
-  GetRound(rewardId);
   PlayButtonClick();
-  Turn();
+  SpinAgain();
 }
 
 void SpinPanel::SpinAgain() {
-  // The free spin too: on a lucky spin opened again to pay a video it is still on offer.
+  // Both spins come here, the player's and the one a video pays for; both buttons go off,
+  // since on a lucky spin opened again to pay a video the free spin is still on offer.
   SetInteractable(SpinButton, false);
   SetInteractable(SpinAgainButton, false);
   time = 3;

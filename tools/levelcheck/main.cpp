@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (stages.empty()) stages = StagesInContent(content);
+  const bool stagesGiven = !stages.empty();
+  if (!stagesGiven) stages = StagesInContent(content);
   if (stages.empty()) {
     std::fprintf(stderr, "korvalix-levelcheck: no stages in %s\n", content.c_str());
     return 1;
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
     const VerifyOptions verify{solutions, KX_SCRIPTS_DIR,     options.jobs,
                                plays,     options.maxSeconds, options.frameDt};
     // Near-copies are sought among every stage, so a gap fails the check rather than hide some.
-    const std::vector<int> all = StagesInContent(content);
+    const std::vector<int> all = stagesGiven ? StagesInContent(content) : stages;
     const int failed = all.empty() ? 1 : Verify(paths, stages, all, verify);
     fs::remove_all(scratchTemplate);
     return failed ? 1 : 0;
